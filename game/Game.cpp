@@ -1,0 +1,1 @@
+namespace game { int g_gameLinked = 1; }

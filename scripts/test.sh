@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the normal build, the same suite under
+# AddressSanitizer + UndefinedBehaviorSanitizer, the fuzz targets for a bounded
+# number of inputs, and the benchmarks (whose figures are printed, never judged).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/setup.sh
+jobs=$(nproc)
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+echo "== build"
+cmake -S . -B build -G Ninja -DQOR_WERROR=ON >/dev/null
+cmake --build build -j "$jobs"
+echo "== tests"
+ctest --test-dir build -j "$jobs" --output-on-failure
+
+echo "== tests under sanitizers"
+cmake -S . -B build-asan -G Ninja -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan -j "$jobs" --output-on-failure
+
+if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
+  echo "== fuzz"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQOR_FUZZ=ON -DQOR_BUILD_TESTS=OFF \
+    -DQOR_BUILD_BENCH=OFF -DQOR_BUILD_DATA=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  for f in build-fuzz/fuzz/*_fuzz; do
+    name=$(basename "$f")
+    corpus=$(mktemp -d)
+    [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$corpus/"
+    echo "-- $name"
+    "$f" -runs="${QOR_FUZZ_RUNS:-20000}" -max_len=65536 -timeout=10 "$corpus" 2>&1 | tail -n 3
+    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $name failed"; exit 1; }
+    rm -rf "$corpus"
+  done
+fi
+
+if [ -d build/bench ]; then
+  echo "== benchmarks (figures only)"
+  for b in build/bench/*; do
+    [ -x "$b" ] || continue
+    echo "-- $(basename "$b")"
+    case "$b" in
+      *_bench) timeout 300 "$b" --benchmark_min_time=0.05 || true ;;
+      *) timeout 300 "$b" || true ;;
+    esac
+  done
+fi
+echo "== all tests passed"

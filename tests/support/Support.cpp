@@ -1,0 +1,1 @@
+namespace qortest { int g_supportLinked = 1; }

@@ -1,2 +1,0 @@
-// Our own platform layers; see the folders beside this file.
-namespace win32 { int g_platformLinked = 1; }

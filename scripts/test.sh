@@ -42,7 +42,7 @@ fi
 if [ -d build/bench ]; then
   echo "== benchmarks (figures only)"
   for b in build/bench/*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "-- $(basename "$b")"
     case "$b" in
       *_bench) timeout 300 "$b" --benchmark_min_time=0.05 || true ;;

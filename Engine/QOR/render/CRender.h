@@ -1,0 +1,111 @@
+#pragma once
+#include "QOR/core/CMesh.h"
+#include "QOR/core/Vector.h"
+#include "QOR/render/BlendMode.h"
+#include "QOR/render/Texture.h"
+
+#include "d3d9/d3dx9.h"
+
+#include <cstdint>
+
+namespace QOR
+{
+using RenderMode = int;
+
+// What the device and the view are made from. CreateDevice takes it from the
+// engine (display metrics, main window, full-screen flag) when there is one.
+struct RenderSetup
+{
+    Vector windowSize{1024.0f, 768.0f};
+    float scale = 1.0f;
+    Vector scaledDesignSize{1024.0f, 768.0f};
+    HWND window = nullptr;
+    bool fullscreen = false;
+};
+
+// Owns the Direct3D device and draws everything as textured quads, batched in
+// one dynamic vertex and index buffer. Without a device or buffers every
+// drawing operation does nothing. Main thread only, except that textures may
+// be created on the device from other threads.
+class CRender
+{
+public:
+    static constexpr int kMaxQuads = 3000;
+    static constexpr UINT kVertexBufferBytes = kMaxQuads * 4 * sizeof(MeshVertex);
+    static constexpr UINT kIndexBufferBytes = kMaxQuads * 6 * sizeof(uint16_t);
+    static constexpr DWORD kMeshFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+    CRender();
+    ~CRender();
+    CRender(const CRender&) = delete;
+    CRender& operator=(const CRender&) = delete;
+
+    virtual void SetRenderMode(RenderMode mode);
+    virtual void Flush(bool relock);
+
+    void CreateDevice();
+    void CheckDevice();
+    void BeginFrame();
+    // EndScene and Present, only when BeginFrame began a scene.
+    void EndFrame();
+    void AddMesh(const Texture* record, const CMesh& mesh);
+    void SetBlendMode(BlendMode mode);
+    void SetWrap(bool on);
+    const Vector& GetViewSize() const { return m_ViewSize; }
+    void DrawLine(const Vector& from, const Vector& to, uint32_t color, float width);
+    // Video frames: bytes per pixel 3 (R,G,B) or 4 (R,G,B,A). The texture is
+    // made on first use; a frame larger than it is cut to the texture's size.
+    void UpdateTexture(const uint8_t* bytes, int bpp, float width, float height, Texture& record);
+    void UpdateTextureSplitAlpha(const uint8_t* bytes, float width, float height, Texture& record);
+
+    // Drops the current texture and unbinds it, so the next quad binds its own.
+    void ForgetCurrentTexture();
+    // Used when there is no engine to read the setup from (tests, tools).
+    void SetSetup(const RenderSetup& setup) { m_Setup = setup; }
+    bool CanDraw() const { return m_Device && m_VertexBuffer && m_IndexBuffer; }
+
+    // Releases the buffers and the device (the interface object stays).
+    void ReleaseDevice();
+
+    bool m_Wrap = false;
+    Vector m_ViewSize;
+    IDirect3D9* m_D3D = nullptr;
+    IDirect3DDevice9* m_Device = nullptr;
+    IDirect3DVertexBuffer9* m_VertexBuffer = nullptr;
+    IDirect3DIndexBuffer9* m_IndexBuffer = nullptr;
+    CMesh m_LineMesh;
+    Vector m_LineNormal;
+    MeshVertex* m_LockedVertices = nullptr;
+    uint16_t* m_LockedIndices = nullptr;
+    D3DXMATRIX m_View{};
+    D3DXMATRIX m_Projection{};
+    D3DXMATRIX m_World{};
+    D3DCAPS9 m_Caps{};
+    IDirect3DTexture9* m_CurrentTexture = nullptr;
+    BlendMode m_BlendMode = BLEND_NORMAL;
+    RenderMode m_RenderMode = -1;
+    int m_BatchQuads = 0;
+    int m_BatchTriangles = 0;
+    int m_BatchVertexBytes = 0;
+    int m_BatchVertices = 0;
+
+    // Draw calls since BeginFrame and since construction.
+    int m_FrameDrawCalls = 0;
+    long m_TotalDrawCalls = 0;
+
+private:
+    RenderSetup GatherSetup() const;
+    void ReleaseBuffers();
+    bool LockBuffers();
+    void UnlockBuffers();
+    void ApplySpriteStates();
+    void ApplyBlendFactors();
+    void ApplyAddressing();
+    void SetStageTexture(IDirect3DTexture9* texture);
+    IDirect3DTexture9* EnsureVideoTexture(int width, int height, Texture& record);
+
+    RenderSetup m_Setup;
+    bool m_Locked = false;
+    bool m_InScene = false;
+};
+} // namespace QOR

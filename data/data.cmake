@@ -1,0 +1,78 @@
+# Rules that make the Resources folder beside the game executable: the
+# hand-written files of this folder are copied as they are laid out, and the
+# pictures, fonts, sounds, videos and atlases are made by qor_datagen. Each
+# output has its own rule, so a build remakes only what changed.
+set(QOR_RESOURCES_DIR ${CMAKE_BINARY_DIR}/bin/Resources)
+set(QOR_DATA_OUTPUTS "")
+set(QOR_FONT_DIR /usr/share/fonts/truetype/dejavu)
+
+file(GLOB_RECURSE QOR_DATA_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_CURRENT_SOURCE_DIR}/*)
+list(FILTER QOR_DATA_SOURCES EXCLUDE REGEX "^(CMakeLists\\.txt|data\\.cmake|recipes/.*)$")
+foreach(rel ${QOR_DATA_SOURCES})
+  add_custom_command(OUTPUT ${QOR_RESOURCES_DIR}/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${rel} ${QOR_RESOURCES_DIR}/${rel}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${rel}
+    COMMENT "Copying ${rel}" VERBATIM)
+  list(APPEND QOR_DATA_OUTPUTS ${QOR_RESOURCES_DIR}/${rel})
+endforeach()
+
+# qor_data_rule(<outputs relative to the root> ARGS <datagen arguments> [DEPENDS <files>])
+function(qor_data_rule)
+  cmake_parse_arguments(R "" "" "OUTPUTS;ARGS;DEPENDS" ${ARGN})
+  set(outs "")
+  foreach(o ${R_OUTPUTS})
+    list(APPEND outs ${QOR_RESOURCES_DIR}/${o})
+  endforeach()
+  list(GET R_OUTPUTS 0 first)
+  add_custom_command(OUTPUT ${outs}
+    COMMAND qor_datagen ${R_ARGS}
+    DEPENDS qor_datagen ${R_DEPENDS}
+    WORKING_DIRECTORY ${QOR_RESOURCES_DIR}
+    COMMENT "Generating ${first}" VERBATIM)
+  set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} ${outs} PARENT_SCOPE)
+endfunction()
+
+function(qor_data_picture rel kind width height seed)
+  qor_data_rule(OUTPUTS ${rel} ARGS picture ${kind} ${width} ${height} ${seed} ${rel})
+  set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} PARENT_SCOPE)
+endfunction()
+
+function(qor_data_font name face size)
+  qor_data_rule(OUTPUTS fonts/${name}.xml fonts/${name}_0.png
+    ARGS font ${QOR_FONT_DIR}/${face} ${size} fonts/${name}.xml fonts/${name}_0.png
+    DEPENDS ${QOR_FONT_DIR}/${face})
+  set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} PARENT_SCOPE)
+endfunction()
+
+file(MAKE_DIRECTORY ${QOR_RESOURCES_DIR})
+
+# Fonts: every entry of xml/fonts.xml.
+qor_data_font(arial_bold_36 DejaVuSans-Bold.ttf 36)
+qor_data_font(arial_bold_48 DejaVuSans-Bold.ttf 48)
+qor_data_font(arial_bold_28 DejaVuSans-Bold.ttf 28)
+qor_data_font(arial_bold_24 DejaVuSans-Bold.ttf 24)
+qor_data_font(arial_bold_18 DejaVuSans-Bold.ttf 18)
+qor_data_font(arial_24 DejaVuSans.ttf 24)
+qor_data_font(arial_18 DejaVuSans.ttf 18)
+qor_data_font(serif_bold_36 DejaVuSerif-Bold.ttf 36)
+
+# Pictures.
+qor_data_picture(images/cursor.png cursor 32 32 0)
+qor_data_picture(images/edition_badge_desktop.png logo 64 64 3)
+qor_data_picture(localization/en/logo.png logo 256 256 1)
+qor_data_picture(localization/ru/logo.png logo 256 256 2)
+qor_data_picture(images/bg/blue.png waves 1366 768 1)
+qor_data_picture(images/bg/green.png landscape 1366 768 2)
+qor_data_picture(images/bg/red.png quilt 1366 768 3)
+qor_data_picture(images/bg/night.png night 1366 768 4)
+qor_data_picture(images/pictures/landscape_1.png landscape 640 480 11)
+qor_data_picture(images/pictures/flowers_1.png flowers 640 480 12)
+qor_data_picture(images/pictures/quilt_1.png quilt 640 480 13)
+qor_data_picture(images/pictures/mosaic_1.png mosaic 640 480 14)
+qor_data_picture(images/pictures/waves_1.png waves 640 480 15)
+qor_data_picture(images/pictures/night_1.png night 640 480 16)
+# The splash scene looks for its pictures in "Branch" beside the data folder.
+qor_data_picture(../Branch/1.png logo 512 384 7)
+
+add_custom_target(qor_data ALL DEPENDS ${QOR_DATA_OUTPUTS})

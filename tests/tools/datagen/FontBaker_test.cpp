@@ -1,0 +1,154 @@
+#include "DataSet.h"
+#include "FontBaker.h"
+#include "PngFile.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+struct FreeTypeFace
+{
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    FreeTypeFace(const std::string& path, int size)
+    {
+        if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, path.c_str(), 0, &face) != 0)
+            throw std::runtime_error("cannot open " + path);
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+    }
+    ~FreeTypeFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+        FT_Done_FreeType(lib);
+    }
+};
+
+struct FontCase
+{
+    const char* name;
+    const char* face;
+    int size;
+};
+
+// The font names of xml/fonts.xml with the face and pixel size each is made from.
+const FontCase kFonts[] = {
+    {"arial_bold_36", "DejaVuSans-Bold.ttf", 36}, {"arial_bold_48", "DejaVuSans-Bold.ttf", 48},
+    {"arial_bold_28", "DejaVuSans-Bold.ttf", 28}, {"arial_bold_24", "DejaVuSans-Bold.ttf", 24},
+    {"arial_bold_18", "DejaVuSans-Bold.ttf", 18}, {"arial_24", "DejaVuSans.ttf", 24},
+    {"arial_18", "DejaVuSans.ttf", 18},           {"serif_bold_36", "DejaVuSerif-Bold.ttf", 36},
+};
+
+int Attr(const pugi::xml_node& node, const char* name)
+{
+    return node.attribute(name).as_int(-99999);
+}
+} // namespace
+
+// Every glyph of every generated font agrees with FreeType's own rendering of
+// the face: box, offsets, advance and the coverage stored in the page.
+TEST(GeneratedFonts, GlyphMetricsAndPixelsMatchFreeType)
+{
+    QOR_REQUIRE_DATA_SET();
+    for (const FontCase& fc : kFonts)
+    {
+        SCOPED_TRACE(fc.name);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((DataSetRoot() + "fonts/" + fc.name + ".xml").c_str()));
+        const pugi::xml_node font = doc.first_child();
+        const pugi::xml_node common = font.first_child().next_sibling();
+        ASSERT_STREQ(common.name(), "common");
+        const datagen::Image page = datagen::ReadPng(DataSetRoot() + "fonts/" + fc.name + "_0.png");
+        EXPECT_EQ(Attr(common, "scaleW"), page.Width());
+        EXPECT_EQ(Attr(common, "scaleH"), page.Height());
+        EXPECT_EQ(Attr(font.child("info"), "size"), fc.size);
+
+        FreeTypeFace ft(std::string(QOR_FONT_DIR) + "/" + fc.face, fc.size);
+        const int base = int((ft.face->size->metrics.ascender + 32) >> 6);
+        EXPECT_EQ(Attr(common, "lineHeight"), int((ft.face->size->metrics.height + 32) >> 6));
+
+        int previous = -1, count = 0;
+        for (const pugi::xml_node ch : font.child("chars").children("char"))
+        {
+            const int id = Attr(ch, "id");
+            SCOPED_TRACE(id);
+            ASSERT_GT(id, previous) << "chars must ascend for the binary search";
+            previous = id;
+            ++count;
+            ASSERT_EQ(FT_Load_Char(ft.face, FT_ULong(id), FT_LOAD_RENDER), 0);
+            const FT_GlyphSlot g = ft.face->glyph;
+            ASSERT_EQ(Attr(ch, "width"), int(g->bitmap.width));
+            ASSERT_EQ(Attr(ch, "height"), int(g->bitmap.rows));
+            EXPECT_EQ(Attr(ch, "xoffset"), g->bitmap_left);
+            EXPECT_EQ(Attr(ch, "yoffset"), base - g->bitmap_top);
+            EXPECT_EQ(Attr(ch, "xadvance"), int((g->advance.x + 32) >> 6));
+            const int x = Attr(ch, "x"), y = Attr(ch, "y");
+            for (unsigned row = 0; row < g->bitmap.rows; ++row)
+                for (unsigned col = 0; col < g->bitmap.width; ++col)
+                    ASSERT_EQ(page.Get(x + int(col), y + int(row)).a, g->bitmap.buffer[row * g->bitmap.pitch + col])
+                        << "pixel " << col << "," << row;
+        }
+        EXPECT_EQ(count, Attr(font.child("chars"), "count"));
+        int kernings = 0;
+        for (const pugi::xml_node k : font.child("kernings").children("kerning"))
+        {
+            (void)k;
+            ++kernings;
+        }
+        EXPECT_EQ(kernings, Attr(font.child("kernings"), "count"));
+    }
+}
+
+TEST(GeneratedFonts, FontListNamesEveryFontAndTheDefaultFont)
+{
+    QOR_REQUIRE_DATA_SET();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((DataSetRoot() + "xml/fonts.xml").c_str()));
+    std::map<std::string, std::string> listed;
+    for (const pugi::xml_node f : doc.first_child().children("font"))
+    {
+        listed[f.attribute("name").value()] = f.attribute("descPath").value();
+        EXPECT_TRUE(std::filesystem::exists(DataSetRoot() + f.attribute("descPath").value()));
+        EXPECT_TRUE(std::filesystem::exists(DataSetRoot() + f.attribute("texturePath").value()));
+    }
+    EXPECT_EQ(listed.count("arial_bold_36"), 1u);
+    EXPECT_EQ(listed.size(), std::size(kFonts));
+}
+
+TEST(FontBaker, PacksGlyphsWithoutOverlapCoveringLatinAndCyrillic)
+{
+    const datagen::BakedFont font =
+        datagen::BakeFont(std::string(QOR_FONT_DIR) + "/DejaVuSans-Bold.ttf", 36, datagen::GameCharacterSet());
+    std::map<unsigned, const datagen::BakedGlyph*> byId;
+    for (const auto& g : font.glyphs)
+        byId[g.id] = &g;
+    for (unsigned id : {unsigned('A'), unsigned('z'), 0x416u, 0x451u, 0x2116u})
+        EXPECT_EQ(byId.count(id), 1u) << id;
+    for (size_t i = 0; i < font.glyphs.size(); ++i)
+    {
+        const auto& a = font.glyphs[i];
+        EXPECT_LE(a.x + a.width, font.page.Width());
+        EXPECT_LE(a.y + a.height, font.page.Height());
+        for (size_t j = i + 1; j < font.glyphs.size(); ++j)
+        {
+            const auto& b = font.glyphs[j];
+            if (a.width == 0 || b.width == 0)
+                continue;
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                               b.y + b.height <= a.y;
+            ASSERT_TRUE(apart) << a.id << " overlaps " << b.id;
+        }
+    }
+}
+
+TEST(FontBaker, MissingFaceIsAnError)
+{
+    EXPECT_THROW(datagen::BakeFont("/nonexistent/face.ttf", 20, {65}), std::runtime_error);
+}

@@ -1,0 +1,73 @@
+#include "Commands.h"
+
+#include "FileUtil.h"
+#include "FontBaker.h"
+#include "Painter.h"
+#include "PngFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace datagen
+{
+namespace
+{
+int ToInt(const std::string& text)
+{
+    size_t used = 0;
+    const int value = std::stoi(text, &used);
+    if (used != text.size())
+        throw std::invalid_argument("not a number: " + text);
+    return value;
+}
+
+void NeedArgs(const std::vector<std::string>& args, size_t count, const char* usage)
+{
+    if (args.size() != count + 1)
+        throw std::invalid_argument(std::string("usage: qor_datagen ") + usage);
+}
+
+// picture <kind> <width> <height> <seed> <out.png>
+int Picture(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 5, "picture <kind> <width> <height> <seed> <out.png>");
+    WritePng(args[5], PaintPicture(args[1], ToInt(args[2]), ToInt(args[3]), unsigned(ToInt(args[4]))));
+    return 0;
+}
+
+// font <face.ttf> <pixel size> <out.xml> <out.png>
+int Font(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 4, "font <face.ttf> <pixel size> <out.xml> <out.png>");
+    const BakedFont font = BakeFont(args[1], ToInt(args[2]), GameCharacterSet());
+    WritePng(args[4], font.page);
+    WriteFileText(args[3], BmFontXml(font, std::filesystem::path(args[4]).filename().string()));
+    return 0;
+}
+
+const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
+{
+    static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
+        {"picture", Picture},
+        {"font", Font},
+    };
+    return table;
+}
+} // namespace
+
+int RunCommand(const std::vector<std::string>& args)
+{
+    if (args.empty() || Table().find(args[0]) == Table().end())
+    {
+        std::fprintf(stderr, "usage: qor_datagen <command> ...; commands:");
+        for (const auto& [name, fn] : Table())
+            std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    return Table().at(args[0])(args);
+}
+} // namespace datagen

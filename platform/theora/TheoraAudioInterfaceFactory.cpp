@@ -1,0 +1,3 @@
+#include "theora/TheoraAudioInterfaceFactory.h"
+
+TheoraAudioInterfaceFactory::~TheoraAudioInterfaceFactory() = default;

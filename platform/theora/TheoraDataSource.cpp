@@ -1,0 +1,3 @@
+#include "theora/TheoraDataSource.h"
+
+TheoraDataSource::~TheoraDataSource() = default;

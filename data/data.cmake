@@ -75,4 +75,14 @@ qor_data_picture(images/pictures/night_1.png night 640 480 16)
 # The splash scene looks for its pictures in "Branch" beside the data folder.
 qor_data_picture(../Branch/1.png logo 512 384 7)
 
+# Sounds: every entry of xml/sounds.xml, made from the recipe of its name.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/xml/sounds.xml)
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/xml/sounds.xml QOR_SOUND_LINES REGEX "<sound ")
+foreach(line ${QOR_SOUND_LINES})
+  string(REGEX MATCH "name=\"([^\"]*)\"" _ "${line}")
+  set(sound_name ${CMAKE_MATCH_1})
+  string(REGEX MATCH "path=\"([^\"]*)\"" _ "${line}")
+  qor_data_rule(OUTPUTS ${CMAKE_MATCH_1} ARGS sound ${sound_name} ${CMAKE_MATCH_1})
+endforeach()
+
 add_custom_target(qor_data ALL DEPENDS ${QOR_DATA_OUTPUTS})

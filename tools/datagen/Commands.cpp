@@ -4,6 +4,8 @@
 #include "FontBaker.h"
 #include "Painter.h"
 #include "PngFile.h"
+#include "SoundSynth.h"
+#include "VorbisWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -48,11 +50,25 @@ int Font(const std::vector<std::string>& args)
     return 0;
 }
 
+// sound <name> <out.ogg>: the serial number comes from the name, so every
+// file has its own and the bytes never change between builds.
+int Sound(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 2, "sound <name> <out.ogg>");
+    const SoundRecipe& recipe = FindSoundRecipe(args[1]);
+    unsigned serial = 7u;
+    for (char c : recipe.name)
+        serial = serial * 31u + static_cast<unsigned char>(c);
+    WriteFileBytes(args[2], EncodeVorbis(SynthesizeSound(recipe.name), recipe.music ? 0.4f : 0.5f, int(serial & 0x7FFFFFFFu)));
+    return 0;
+}
+
 const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
 {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
         {"picture", Picture},
         {"font", Font},
+        {"sound", Sound},
     };
     return table;
 }

@@ -1,0 +1,87 @@
+#pragma once
+#include "QOR/sound/CSound.h"
+#include "QOR/sound/ISoundFileSource.h"
+
+#include <AL/alc.h>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QOR
+{
+// The sound device, the source pool and the named sound list. LoadSounds
+// runs on the loader thread; everything else runs on the main thread and
+// acts only once the list is published as loaded, so the two never meet.
+class CSoundManager
+{
+public:
+    // Sources left to the device for video sound output, which makes its own.
+    static constexpr int kReservedSources = 4;
+
+    CSoundManager();
+    ~CSoundManager();
+    CSoundManager(const CSoundManager&) = delete;
+    CSoundManager& operator=(const CSoundManager&) = delete;
+
+    // Opens the default device; without one the game runs silent.
+    void Init();
+    // Reads a sound list and publishes it; meant to be called once. A later
+    // call merges into the list and must then come from the main thread.
+    void LoadSounds(const std::string& path);
+    void Play(const std::string& name);
+    void Stop(const std::string& name);
+    void Pause(const std::string& name);
+    bool IsPlaying(const std::string& name);
+    void SetGroupVolume(const std::string& group, float value);
+    void PauseAll();
+    void ResumeAll();
+    // The stream check, every half second of the given game time.
+    void Update(float timeStep);
+    // Closes the device, clears the loaded flag and empties the list. Sound
+    // objects stay valid (other code may keep them) and play nothing.
+    void Shutdown();
+
+    // The named sound, or null when unknown or while the list is not loaded.
+    CSound* GetSound(const std::string& name);
+    bool IsLoaded() const { return m_Loaded.load(std::memory_order_acquire); }
+    ALCdevice* GetDevice() const { return m_Device; }
+    int GetSourceCount() const { return int(m_SourcePool.size()); }
+    int GetFreeSourceCount() const;
+
+    // Not owned; must outlive the manager's loading. The engine's resource
+    // cache is used when none is set.
+    void SetFileSource(ISoundFileSource* files) { m_Files = files; }
+
+private:
+    friend class CSound;
+
+    struct SourceSlot
+    {
+        ALuint name = 0;
+        bool free = true;
+    };
+
+    // The first free source, marked busy; 0 when every one is busy.
+    ALuint TakeFreeSource();
+    void GiveBackSource(ALuint source);
+    SoundFileBytes TakeOggFile(const std::string& path);
+    ISoundFileSource* GetFileSource();
+    // Main thread only: the streams decode their chunks here.
+    std::vector<char>& GetChunkScratch() { return m_ChunkScratch; }
+
+    ALCdevice* m_Device = nullptr;
+    ALCcontext* m_Context = nullptr;
+    std::atomic<bool> m_Loaded{false};
+    std::map<std::string, CSound*> m_Sounds;
+    float m_UpdateTimer = 0.0f;
+    std::vector<SourceSlot> m_SourcePool;
+
+    // Every sound ever made, also those replaced by name or dropped from the
+    // list at shutdown: they live as long as the manager.
+    std::vector<std::unique_ptr<CSound>> m_AllSounds;
+    ISoundFileSource* m_Files = nullptr;
+    std::vector<char> m_ChunkScratch;
+};
+} // namespace QOR

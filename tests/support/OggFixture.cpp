@@ -1,0 +1,205 @@
+#include "support/OggFixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vorbis/vorbisenc.h>
+
+namespace qortest
+{
+namespace
+{
+void AppendPage(std::vector<unsigned char>& out, const ogg_page& page)
+{
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+uint32_t Le32(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+
+uint16_t Le16(const unsigned char* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+} // namespace
+
+std::vector<unsigned char> MakeOggTone(const OggTone& tone)
+{
+    std::vector<unsigned char> out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, tone.channels, tone.rate, 0.4f) != 0)
+    {
+        vorbis_info_clear(&vi);
+        return out;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page page;
+    while (ogg_stream_flush(&os, &page) != 0)
+        AppendPage(out, page);
+
+    const long total = long(tone.seconds * float(tone.rate));
+    const double step = 2.0 * M_PI * tone.frequency / tone.rate;
+    long written = 0;
+    bool eos = false;
+    while (!eos)
+    {
+        const long chunk = std::min<long>(1024, total - written);
+        if (chunk > 0)
+        {
+            float** buffer = vorbis_analysis_buffer(&vd, int(chunk));
+            for (long i = 0; i < chunk; ++i)
+            {
+                const float v = float(tone.amplitude * std::sin(step * double(written + i)));
+                for (int c = 0; c < tone.channels; ++c)
+                    buffer[c][i] = v;
+            }
+            vorbis_analysis_wrote(&vd, int(chunk));
+            written += chunk;
+        }
+        else
+        {
+            vorbis_analysis_wrote(&vd, 0);
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1)
+        {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet))
+            {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page) != 0)
+                {
+                    AppendPage(out, page);
+                    if (ogg_page_eos(&page))
+                        eos = true;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+std::vector<unsigned char> ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+WavSamples ReadWav(const std::vector<unsigned char>& bytes)
+{
+    WavSamples wav;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return wav;
+    int format = 0;
+    int bits = 0;
+    size_t pos = 12;
+    while (pos + 8 <= bytes.size())
+    {
+        const unsigned char* chunk = bytes.data() + pos;
+        size_t size = Le32(chunk + 4);
+        const size_t body = pos + 8;
+        // A writer killed before it closed the file leaves the data size unset.
+        if (body + size > bytes.size() || (std::memcmp(chunk, "data", 4) == 0 && size == 0))
+            size = bytes.size() - body;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16)
+        {
+            format = Le16(chunk + 8);
+            wav.channels = Le16(chunk + 10);
+            wav.rate = int(Le32(chunk + 12));
+            bits = Le16(chunk + 22);
+            if (format == 0xFFFE && size >= 26)
+                format = Le16(chunk + 8 + 24); // the sub-format's first word
+        }
+        else if (std::memcmp(chunk, "data", 4) == 0 && wav.channels > 0)
+        {
+            const unsigned char* p = bytes.data() + body;
+            if (format == 1 && bits == 16)
+            {
+                for (size_t i = 0; i + 2 <= size; i += 2)
+                    wav.samples.push_back(float(int16_t(Le16(p + i))) / 32768.0f);
+            }
+            else if (format == 3 && bits == 32)
+            {
+                for (size_t i = 0; i + 4 <= size; i += 4)
+                {
+                    uint32_t raw = Le32(p + i);
+                    float v;
+                    std::memcpy(&v, &raw, 4);
+                    wav.samples.push_back(v);
+                }
+            }
+            else if (format == 1 && bits == 8)
+            {
+                for (size_t i = 0; i < size; ++i)
+                    wav.samples.push_back((float(p[i]) - 128.0f) / 128.0f);
+            }
+            return wav;
+        }
+        pos = body + size + (size & 1);
+    }
+    return wav;
+}
+
+double EstimateFrequency(const WavSamples& wav)
+{
+    if (wav.channels <= 0 || wav.rate <= 0)
+        return 0.0;
+    const size_t frames = wav.samples.size() / size_t(wav.channels);
+    size_t first = frames;
+    size_t last = 0;
+    int crossings = 0;
+    for (size_t i = 1; i < frames; ++i)
+    {
+        const float a = wav.samples[(i - 1) * size_t(wav.channels)];
+        const float b = wav.samples[i * size_t(wav.channels)];
+        if (a < 0.0f && b >= 0.0f)
+        {
+            if (first == frames)
+                first = i;
+            last = i;
+            ++crossings;
+        }
+    }
+    if (crossings < 2)
+        return 0.0;
+    return double(crossings - 1) * wav.rate / double(last - first);
+}
+
+double Rms(const WavSamples& wav)
+{
+    if (wav.samples.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (float s : wav.samples)
+        sum += double(s) * s;
+    return std::sqrt(sum / double(wav.samples.size()));
+}
+} // namespace qortest

@@ -85,4 +85,10 @@ foreach(line ${QOR_SOUND_LINES})
   qor_data_rule(OUTPUTS ${CMAKE_MATCH_1} ARGS sound ${sound_name} ${CMAKE_MATCH_1})
 endforeach()
 
+# Videos: two opaque cut-scene clips and clearing clips with their alpha in
+# the right half.
+foreach(video cinematic_start cinematic_end map_clear_1 map_clear_2)
+  qor_data_rule(OUTPUTS video/${video}.ogv ARGS video ${video} video/${video}.ogv)
+endforeach()
+
 add_custom_target(qor_data ALL DEPENDS ${QOR_DATA_OUTPUTS})

@@ -5,6 +5,7 @@
 #include "Painter.h"
 #include "PngFile.h"
 #include "SoundSynth.h"
+#include "VideoMaker.h"
 #include "VorbisWriter.h"
 
 #include <cstdio>
@@ -63,12 +64,21 @@ int Sound(const std::vector<std::string>& args)
     return 0;
 }
 
+// video <name> <out.ogv>
+int Video(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 2, "video <name> <out.ogv>");
+    WriteFileBytes(args[2], MakeVideo(args[1]));
+    return 0;
+}
+
 const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
 {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
         {"picture", Picture},
         {"font", Font},
         {"sound", Sound},
+        {"video", Video},
     };
     return table;
 }

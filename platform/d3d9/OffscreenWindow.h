@@ -1,0 +1,11 @@
+#pragma once
+// A hidden GL-capable window registered as an HWND, for pixel tests, benchmarks
+// and tools that draw without the engine's main window.
+#include "win32/WinTypes.h"
+
+namespace d3d9
+{
+// Null when SDL video cannot start. The window lives until DestroyOffscreenWindow.
+HWND CreateOffscreenWindow(int width, int height);
+void DestroyOffscreenWindow(HWND window);
+} // namespace d3d9

@@ -1,4 +1,10 @@
+#include "GameEntry.h"
+
+#include <cstdio>
+
 int main()
 {
-    return 1;
+    // Diagnostics are whole lines: a pipe sees each one at once.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    return game::GameEntry();
 }

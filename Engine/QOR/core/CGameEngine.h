@@ -1,0 +1,74 @@
+#pragma once
+#include "QOR/core/CDisplayMetrics.h"
+#include "QOR/core/COperatingSystem.h"
+#include "QOR/core/CRandom.h"
+#include "QOR/core/CTimeManager.h"
+#include "QOR/core/Vector.h"
+
+#include <cstdint>
+#include <string>
+
+namespace QOR
+{
+// The one engine object: owns every service and holds the values many parts
+// read. Made by the game start-up, published as g_Engine, and never
+// destroyed in the ordinary run (tests may destroy it; the destructor
+// unpublishes it first). Main thread only.
+class CGameEngine
+{
+public:
+    CGameEngine();
+    ~CGameEngine();
+    CGameEngine(const CGameEngine&) = delete;
+    CGameEngine& operator=(const CGameEngine&) = delete;
+
+    // Sine table, edition remap, archive, configuration. Always true.
+    bool Init();
+    // The whole run: RunStartUp, Load, the message loop, RunShutdown.
+    // Returns true once the loop has ended.
+    bool Run();
+    // Steps 1-4 of the run (metrics, window, timer and seed, device) and the
+    // audio shutdown after the loop, apart so that a harness can drive the
+    // turns itself.
+    void RunStartUp();
+    void RunShutdown();
+    void Load();
+    void Update();
+    void Render();
+    void SetFullscreen(bool on);
+    // Sets the quit flag and saves the current profile.
+    void Quit();
+    void RestoreScenes();
+
+    std::string m_FontsPath = "xml/fonts.xml";
+    std::string m_StringsPath = "xml/strings.xml";
+    std::string m_ConfigPath = "xml/config.xml";
+    std::string m_AtlasFolder = "atlases";
+    std::string m_EditionFile = "edition.xml";
+    std::string m_EditionsFolder = "xml/editions";
+    Vector m_FullscreenSize{1024.0f, 768.0f, 0.0f};
+    Vector m_WindowedSize{1024.0f, 768.0f, 0.0f};
+    Vector m_DesignSize{1024.0f, 768.0f, 0.0f};
+    Vector m_CurrentSize{1024.0f, 768.0f, 0.0f};
+    bool m_Fullscreen = false;
+    bool m_Quit = false;
+    bool m_Paused = false;
+    std::string m_DefaultFont;
+    double m_TimeStep = 0.0;
+    double m_TotalTime = 0.0;
+    COperatingSystem* m_OS = nullptr;
+    CTimeManager* m_TimeManager = nullptr;
+    CDisplayMetrics m_DisplayMetrics;
+    std::wstring m_TypedText;
+    Vector m_MousePos;
+    uint8_t m_KeyStates[256] = {};
+    float m_WheelDelta = 0.0f;
+    CRandom m_Random;
+    float m_DrawAccumulator = 0.0f;
+    float m_DrawFlag = 0.0f;
+};
+
+extern CGameEngine* g_Engine;
+} // namespace QOR
+
+using QOR::g_Engine;

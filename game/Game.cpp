@@ -1,1 +1,0 @@
-namespace game { int g_gameLinked = 1; }

@@ -1,0 +1,48 @@
+#include "GameEntry.h"
+
+#include "QOR/core/CGameEngine.h"
+#include "win32/Windows.h"
+
+#include <cstdlib>
+
+namespace game
+{
+namespace
+{
+const wchar_t* const kMutexName = L"QOR_VALDERANS_PRESENT_GAME";
+const wchar_t* const kWindowClass = L"HarrowdelGameEngineClass";
+} // namespace
+
+void InitGame()
+{
+    QOR::g_Engine = new QOR::CGameEngine();
+    QOR::CGameEngine& engine = *QOR::g_Engine;
+    engine.m_FullscreenSize = QOR::Vector(1366.0f, 768.0f);
+    engine.m_WindowedSize = QOR::Vector(1024.0f, 768.0f);
+    engine.m_FontsPath = "xml/fonts.xml";
+    engine.m_StringsPath = "xml/strings.xml";
+    engine.m_ConfigPath = "xml/config.xml";
+    engine.m_AtlasFolder = "atlases";
+    engine.m_EditionFile = "edition.xml";
+    engine.m_EditionsFolder = "xml/editions";
+    engine.m_DefaultFont = "arial_bold_36";
+
+    engine.Init();
+    engine.Run();
+}
+
+int GameEntry()
+{
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kMutexName);
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+    {
+        // When the first instance has no window yet, nothing comes forward.
+        if (HWND other = FindWindowW(kWindowClass, nullptr))
+            SetForegroundWindow(other);
+        return 0;
+    }
+    InitGame();
+    CloseHandle(mutex);
+    std::exit(1);
+}
+} // namespace game

@@ -1,4 +1,5 @@
 #include "win32/FileApi.h"
+#include "win32/Windows.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -270,21 +271,20 @@ int _commit(int fd)
 
 DWORD QorExecutablePathW(LPWSTR buffer, DWORD size)
 {
-    std::string path(4096, '\0');
-    ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0)
+    // Through the module query, so that its test override reaches the file system too.
+    std::wstring path(4096, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n == 0 || GetLastError() == ERROR_INSUFFICIENT_BUFFER)
         return 0;
-    path.resize((size_t)n);
-    return CopyOut(ToWide(path), buffer, size);
+    path.resize(n);
+    return CopyOut(path, buffer, size);
 }
 
 DWORD QorAppDataFolderW(LPWSTR buffer, DWORD size)
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
-        return CopyOut(ToWide(xdg), buffer, size);
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return CopyOut(ToWide(std::string(home) + "/.local/share"), buffer, size);
-    return 0;
+    // The application-data folder, made with its parents when missing.
+    wchar_t folder[MAX_PATH];
+    if (!SHGetSpecialFolderPathW(nullptr, folder, CSIDL_APPDATA, FALSE))
+        return 0;
+    return CopyOut(folder, buffer, size);
 }

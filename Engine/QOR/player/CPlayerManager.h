@@ -1,0 +1,82 @@
+#pragma once
+#include "QOR/player/CBasePlayer.h"
+#include "QOR/player/CSaveFileIO.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QOR
+{
+// Owns the profile slots and the default profile, and keeps them in step
+// with the save folder. Every save replaces files whole (see ProfileFiles.h):
+// a crash, a kill or a full disk leaves the profiles saved before loadable.
+// Main thread only.
+class CPlayerManager
+{
+public:
+    static const int kMaxSlots = 8;
+
+    CPlayerManager();
+
+    // Fills `count` slots (index 0..count-1, not created) and the default
+    // profile (index -1, created, reset, empty name) with new TPlayer objects.
+    template <class TPlayer> void CreatePlayerSlots(int count = kMaxSlots)
+    {
+        CreatePlayerSlots(count, [] { return std::unique_ptr<CBasePlayer>(new TPlayer()); });
+    }
+    void CreatePlayerSlots(int count, const std::function<std::unique_ptr<CBasePlayer>()>& make);
+
+    // The save folder built from the three names under the application-data
+    // folder, every missing folder created.
+    void SetFolder(const std::string& company, const std::string& product, const std::string& publisher);
+    // The same with a ready folder path; a missing final "/" is added.
+    void SetFolderPath(const std::wstring& folder);
+
+    void LoadAll();
+    void LoadPlayersFile();
+    // Each returns false, after saying so, when a file could not be written;
+    // the files that could not be replaced keep their old content.
+    bool SavePlayersFile();
+    bool SaveAll();
+    bool SaveCurrent();
+
+    // The slot at the current index, or the default profile while none is current.
+    CBasePlayer* GetCurrentPlayer();
+    // The new profile's position, or -1 when every slot holds one.
+    int CreatePlayer(const std::wstring& name);
+    void DeletePlayer(int position);
+    // Gives the current profile the name and saves it at once.
+    void RenameCurrentPlayer(const std::wstring& name);
+    bool IsNameUsed(const std::wstring& name, bool skipCurrent) const;
+
+    int GetSlotCount() const { return m_SlotCount; }
+    CBasePlayer* GetSlot(int position) const;
+    int GetCurrentIndex() const { return m_CurrentIndex; }
+    void SetCurrentIndex(int index) { m_CurrentIndex = index; }
+    CBasePlayer* GetDefaultPlayer() const { return m_DefaultPlayer.get(); }
+    const std::wstring& GetFolder() const { return m_Folder; }
+    std::wstring GetSlotFilePath(int position) const;
+
+    // Tests put a failing file layer here; it must outlive the manager's use of it.
+    void SetFileIO(CSaveFileIO* io) { m_IO = io ? io : &CSaveFileIO::System(); }
+
+    int m_SlotCount = 0;
+    int m_CurrentIndex = -1;
+    std::wstring m_Folder;
+    std::wstring m_PlayersFilePath;
+    std::vector<std::unique_ptr<CBasePlayer>> m_Slots;
+    // "use_default_player"; the engine's configuration overrides it at load.
+    bool m_UseDefaultPlayer = false;
+    std::unique_ptr<CBasePlayer> m_DefaultPlayer;
+
+private:
+    void LoadSlot(int position);
+    bool WriteSlot(int position);
+    bool AnyProfileFileExists();
+    void ApplyCurrentSettings();
+
+    CSaveFileIO* m_IO;
+};
+} // namespace QOR

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace QOR
+{
+// Lower case for the letters player names use: ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic. It never looks at the process locale, so
+// the result is the same under "C" as under any UTF-8 locale.
+wchar_t LowerNameChar(wchar_t c);
+std::wstring LowerName(const std::wstring& name);
+bool SameName(const std::wstring& a, const std::wstring& b);
+} // namespace QOR

@@ -1,0 +1,354 @@
+#include "ProfileTestFolder.h"
+
+#include "QOR/core/StringUtils.h"
+
+#include <gmock/gmock.h>
+
+using namespace profiletest;
+using QOR::CBasePlayer;
+using QOR::CPlayerManager;
+
+namespace
+{
+const char* const kDefaultProfile = "<?xml version=\"1.0\"?>\n"
+                                    "<system>\n"
+                                    "\t<name value=\"Player\" />\n"
+                                    "\t<created value=\"true\" />\n"
+                                    "\t<fullscreen value=\"true\" />\n"
+                                    "\t<sound_volume value=\"50\" />\n"
+                                    "\t<music_volume value=\"50\" />\n"
+                                    "\t<custom_cursor value=\"true\" />\n"
+                                    "</system>\n";
+
+std::string PlayersFile(int current)
+{
+    return "<?xml version=\"1.0\"?>\n<config current_player=\"" + std::to_string(current) + "\" />\n";
+}
+
+std::string Profile(const std::string& name)
+{
+    return std::string(kDefaultProfile).replace(std::string(kDefaultProfile).find("Player"), 6, name);
+}
+
+class PlayerManagerTest : public ProfileFolderTest
+{
+protected:
+    // Writes a well-formed profile with a matching size record.
+    void PutProfile(int slot, const std::string& name)
+    {
+        fs::create_directories(m_Folder);
+        std::string dat = "player_" + std::to_string(slot) + ".dat";
+        std::string text = Profile(name);
+        WriteBytes(File(dat), text);
+        WriteBytes(File(dat + ".size"), SizeRecord(text.size()));
+    }
+
+    // Three profiles "A", "B", "C" in slots 0-2, "C" current, saved.
+    std::unique_ptr<CPlayerManager> ThreeProfiles()
+    {
+        auto manager = LoadManager();
+        for (const wchar_t* name : {L"A", L"B", L"C"})
+            manager->CreatePlayer(name);
+        return manager;
+    }
+};
+} // namespace
+
+TEST_F(PlayerManagerTest, FirstStartWithoutDefaultPlayerWritesNothingAndUsesTheDefaultProfile)
+{
+    auto manager = LoadManager(false);
+    EXPECT_EQ(manager->GetCurrentIndex(), -1);
+    CBasePlayer* current = manager->GetCurrentPlayer();
+    ASSERT_EQ(current, manager->GetDefaultPlayer());
+    EXPECT_EQ(current->GetName(), L"");
+    EXPECT_EQ(current->m_Index, -1);
+    EXPECT_TRUE(current->m_Created);
+    EXPECT_TRUE(current->m_Fullscreen);
+    EXPECT_EQ(current->m_SoundVolume, 50.0f);
+    EXPECT_EQ(current->m_MusicVolume, 50.0f);
+    EXPECT_TRUE(current->m_CustomCursor);
+    EXPECT_TRUE(fs::is_directory(m_Folder));
+    EXPECT_TRUE(fs::is_empty(m_Folder));
+}
+
+TEST_F(PlayerManagerTest, FirstStartWithDefaultPlayerWritesExactFiles)
+{
+    auto manager = LoadManager(true);
+    EXPECT_EQ(manager->GetCurrentIndex(), 0);
+    EXPECT_EQ(ReadBytes(File("players.dat")), PlayersFile(0));
+    EXPECT_EQ(ReadBytes(File("player_0.dat")), kDefaultProfile);
+    EXPECT_EQ(ReadBytes(File("player_0.dat.size")), SizeRecord(std::string(kDefaultProfile).size()));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_Folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("players.dat", "player_0.dat", "player_0.dat.size"));
+}
+
+TEST_F(PlayerManagerTest, SaveFolderIsMadeUnderTheApplicationDataFolder)
+{
+    struct Case
+    {
+        const char* publisher;
+        fs::path expected;
+    } cases[] = {{"Publisher", m_AppData / "Publisher" / "Company" / "Product"},
+                 {"", m_AppData / "Company" / "Product"}};
+    for (const Case& c : cases)
+    {
+        CPlayerManager manager;
+        manager.SetFolder("Company", "Product", c.publisher);
+        EXPECT_EQ(manager.GetFolder(), c.expected.wstring() + L"/") << c.publisher;
+        EXPECT_TRUE(fs::is_directory(c.expected)) << c.publisher;
+    }
+}
+
+TEST_F(PlayerManagerTest, MissingApplicationDataFolderIsCreated)
+{
+    m_AppData /= "deeper/share";
+    setenv("XDG_DATA_HOME", m_AppData.c_str(), 1);
+    CPlayerManager manager;
+    manager.SetFolder("Company", "Product", "");
+    EXPECT_TRUE(fs::is_directory(m_AppData / "Company" / "Product"));
+}
+
+TEST_F(PlayerManagerTest, ProfilesComeBackAsSaved)
+{
+    {
+        auto manager = LoadManager();
+        manager->CreatePlayer(L"Анна");
+        manager->CreatePlayer(L"Bob");
+        CBasePlayer* bob = manager->GetCurrentPlayer();
+        bob->m_SoundVolume = 33.5f;
+        bob->m_MusicVolume = 100.0f;
+        bob->m_Fullscreen = false;
+        bob->m_CustomCursor = false;
+        ASSERT_TRUE(manager->SaveCurrent());
+    }
+    std::string bob = ReadBytes(File("player_1.dat"));
+    EXPECT_THAT(bob, ::testing::HasSubstr("<sound_volume value=\"33.5\" />"));
+    EXPECT_THAT(bob, ::testing::HasSubstr("<music_volume value=\"100\" />"));
+
+    auto manager = LoadManager();
+    ASSERT_EQ(manager->GetCurrentIndex(), 1);
+    EXPECT_EQ(manager->GetSlot(0)->GetName(), L"Анна");
+    CBasePlayer* loaded = manager->GetCurrentPlayer();
+    EXPECT_EQ(loaded->GetName(), L"Bob");
+    EXPECT_TRUE(loaded->m_Created);
+    EXPECT_FALSE(loaded->m_Corrupted);
+    EXPECT_EQ(loaded->m_SoundVolume, 33.5f);
+    EXPECT_EQ(loaded->m_MusicVolume, 100.0f);
+    EXPECT_FALSE(loaded->m_Fullscreen);
+    EXPECT_FALSE(loaded->m_CustomCursor);
+    EXPECT_EQ(loaded->m_FilePath, File("player_1.dat").wstring());
+    EXPECT_FALSE(manager->GetSlot(2)->m_Created);
+}
+
+TEST_F(PlayerManagerTest, DamagedProfileIsReportedResetAndKeepsItsName)
+{
+    struct Case
+    {
+        const char* what;
+        void (*damage)(const fs::path& dat);
+    } cases[] = {
+        {"a byte added", [](const fs::path& dat) { WriteBytes(dat, ReadBytes(dat) + " "); }},
+        {"size record missing", [](const fs::path& dat) { fs::remove(dat.string() + ".size"); }},
+        {"size record cut short", [](const fs::path& dat) { WriteBytes(dat.string() + ".size", "\x01\x02"); }},
+        {"document cut off, record matching",
+         [](const fs::path& dat) {
+             std::string text = ReadBytes(dat);
+             text.resize(text.find("<fullscreen"));
+             WriteBytes(dat, text);
+             WriteBytes(dat.string() + ".size", SizeRecord(text.size()));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            auto manager = LoadManager();
+            manager->CreatePlayer(L"Kept");
+            manager->GetCurrentPlayer()->m_SoundVolume = 10.0f;
+            manager->GetCurrentPlayer()->m_Fullscreen = false;
+            manager->SaveCurrent();
+        }
+        c.damage(File("player_0.dat"));
+        ::testing::internal::CaptureStdout();
+        auto manager = LoadManager();
+        std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log, "Info: File is corrupted! " + File("player_0.dat.size").string() + "\n");
+        CBasePlayer* slot = manager->GetSlot(0);
+        EXPECT_TRUE(slot->m_Corrupted);
+        EXPECT_TRUE(slot->m_Created);
+        EXPECT_EQ(slot->GetName(), L"Kept");
+        EXPECT_EQ(slot->m_SoundVolume, 50.0f);
+        EXPECT_TRUE(slot->m_Fullscreen);
+        fs::remove_all(m_Folder);
+    }
+}
+
+TEST_F(PlayerManagerTest, DeletingTheMiddleOfThreeMovesTheLastUp)
+{
+    auto manager = ThreeProfiles();
+    ASSERT_EQ(manager->GetCurrentIndex(), 2);
+    manager->DeletePlayer(1);
+    EXPECT_EQ(manager->GetCurrentIndex(), 1);
+    EXPECT_EQ(manager->GetCurrentPlayer()->GetName(), L"C");
+    EXPECT_EQ(manager->GetSlot(1)->m_Index, 1);
+    EXPECT_FALSE(manager->GetSlot(2)->m_Created);
+    EXPECT_FALSE(Exists("player_2.dat"));
+    EXPECT_TRUE(Exists("player_2.dat.size"));
+    EXPECT_EQ(ReadBytes(File("players.dat")), PlayersFile(1));
+
+    auto reloaded = LoadManager();
+    EXPECT_EQ(reloaded->GetSlot(0)->GetName(), L"A");
+    EXPECT_EQ(reloaded->GetSlot(1)->GetName(), L"C");
+    EXPECT_FALSE(reloaded->GetSlot(1)->m_Corrupted);
+    EXPECT_FALSE(reloaded->GetSlot(2)->m_Created);
+    EXPECT_EQ(reloaded->GetCurrentIndex(), 1);
+}
+
+TEST_F(PlayerManagerTest, DeletingAdjustsTheCurrentIndex)
+{
+    struct Case
+    {
+        int current, deleted, expected;
+    } cases[] = {{2, 2, 1}, {0, 2, 0}, {1, 0, 0}, {0, 0, 0}};
+    for (const Case& c : cases)
+    {
+        auto manager = ThreeProfiles();
+        manager->SetCurrentIndex(c.current);
+        manager->DeletePlayer(c.deleted);
+        EXPECT_EQ(manager->GetCurrentIndex(), c.expected) << c.current << " " << c.deleted;
+        EXPECT_TRUE(manager->GetCurrentPlayer()->m_Created);
+        fs::remove_all(m_Folder);
+    }
+}
+
+TEST_F(PlayerManagerTest, DeletingTheOnlyProfileLeavesSlotZeroCurrentAndEmpty)
+{
+    auto manager = LoadManager();
+    manager->CreatePlayer(L"Solo");
+    manager->DeletePlayer(0);
+    EXPECT_EQ(manager->GetCurrentIndex(), 0);
+    EXPECT_FALSE(manager->GetCurrentPlayer()->m_Created);
+    EXPECT_FALSE(Exists("player_0.dat"));
+}
+
+TEST_F(PlayerManagerTest, CreatePlayerCopiesTheCurrentSettingsAndSavesAll)
+{
+    auto manager = LoadManager();
+    EXPECT_EQ(manager->CreatePlayer(L"First"), 0);
+    manager->GetCurrentPlayer()->m_MusicVolume = 12.0f;
+    manager->GetCurrentPlayer()->m_CustomCursor = false;
+    EXPECT_EQ(manager->CreatePlayer(L"Second"), 1);
+    CBasePlayer* second = manager->GetCurrentPlayer();
+    EXPECT_EQ(second->GetName(), L"Second");
+    EXPECT_EQ(second->m_MusicVolume, 12.0f);
+    EXPECT_FALSE(second->m_CustomCursor);
+    EXPECT_EQ(ReadBytes(File("players.dat")), PlayersFile(1));
+    EXPECT_THAT(ReadBytes(File("player_0.dat")), ::testing::HasSubstr("<music_volume value=\"12\" />"));
+}
+
+TEST_F(PlayerManagerTest, CreatePlayerRefusesANinthProfile)
+{
+    auto manager = LoadManager();
+    for (int i = 0; i < 7; ++i)
+        ASSERT_EQ(manager->CreatePlayer(L"P" + std::to_wstring(i)), i);
+    EXPECT_EQ(manager->CreatePlayer(L"Eighth"), 7);
+    EXPECT_EQ(manager->CreatePlayer(L"Ninth"), -1);
+    EXPECT_EQ(manager->GetCurrentIndex(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(manager->GetSlot(i)->GetName(), L"P" + std::to_wstring(i));
+    EXPECT_EQ(manager->GetSlot(7)->GetName(), L"Eighth");
+}
+
+TEST_F(PlayerManagerTest, MissingFirstProfileDeletesNoOther)
+{
+    PutProfile(1, "One");
+    PutProfile(3, "Three");
+    WriteBytes(File("players.dat"), PlayersFile(3));
+    auto manager = LoadManager(true);
+    EXPECT_FALSE(manager->GetSlot(0)->m_Created);
+    EXPECT_EQ(manager->GetSlot(1)->GetName(), L"One");
+    EXPECT_EQ(manager->GetSlot(3)->GetName(), L"Three");
+    EXPECT_EQ(manager->GetCurrentIndex(), 3);
+    EXPECT_TRUE(Exists("player_1.dat"));
+    EXPECT_TRUE(Exists("player_3.dat"));
+
+    // A new profile fills the gap instead of overwriting slot 1.
+    EXPECT_EQ(manager->CreatePlayer(L"New"), 0);
+    EXPECT_EQ(manager->GetSlot(1)->GetName(), L"One");
+    EXPECT_EQ(LoadManager()->GetSlot(3)->GetName(), L"Three");
+}
+
+TEST_F(PlayerManagerTest, CurrentPlayerOutsideTheSlotsMeansNone)
+{
+    struct Case
+    {
+        std::string players;
+        int expected;
+    } cases[] = {
+        {PlayersFile(-1), -1},
+        {PlayersFile(0), 0},
+        {PlayersFile(7), 7},
+        {PlayersFile(8), -1},
+        {PlayersFile(-2), -1},
+        {"<config current_player=\"99999999999\"/>", -1},
+        {"<config/>", 0},
+        {"<anything current_player=\"2\"/>", 2},
+        {"<config current_player=\"3\"", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases)
+    {
+        PutProfile(0, "Zero");
+        WriteBytes(File("players.dat"), c.players);
+        ASSERT_TRUE(Exists("players.dat"));
+        ::testing::internal::CaptureStdout();
+        auto manager = LoadManager();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(manager->GetCurrentIndex(), c.expected) << c.players;
+        EXPECT_NE(manager->GetCurrentPlayer(), nullptr);
+    }
+}
+
+TEST_F(PlayerManagerTest, ClosingWithNoProfileKeepsNoneCurrent)
+{
+    auto manager = LoadManager();
+    ASSERT_TRUE(manager->SaveCurrent());
+    EXPECT_EQ(manager->GetCurrentIndex(), -1);
+    EXPECT_EQ(manager->GetCurrentPlayer(), manager->GetDefaultPlayer());
+    EXPECT_EQ(ReadBytes(File("players.dat")), PlayersFile(-1));
+    EXPECT_THAT(ReadBytes(File("player_0.dat")), ::testing::HasSubstr("<created value=\"false\" />"));
+
+    auto reloaded = LoadManager(true);
+    EXPECT_EQ(reloaded->GetCurrentIndex(), -1);
+    EXPECT_FALSE(reloaded->GetSlot(0)->m_Created);
+    EXPECT_FALSE(reloaded->GetSlot(0)->m_Corrupted);
+}
+
+TEST_F(PlayerManagerTest, NamesCompareWithoutLetterCase)
+{
+    auto manager = LoadManager();
+    manager->CreatePlayer(L"Élodie");
+    manager->CreatePlayer(L"Иван Ёлкин");
+    manager->CreatePlayer(L"Mike");
+    struct Case
+    {
+        const wchar_t* name;
+        bool skipCurrent;
+        bool used;
+    } cases[] = {
+        {L"MIKE", false, true},     {L"mike", true, false},   {L"élodie", true, true},
+        {L"иВАН ёЛКИН", true, true}, {L"Иван Елкин", true, false}, {L"Mik", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(manager->IsNameUsed(c.name, c.skipCurrent), c.used) << QOR::WideToUtf8(c.name);
+}
+
+TEST_F(PlayerManagerTest, RenameIsSavedAtOnce)
+{
+    auto manager = LoadManager();
+    manager->CreatePlayer(L"Old");
+    manager->RenameCurrentPlayer(L"New");
+    EXPECT_EQ(LoadManager()->GetCurrentPlayer()->GetName(), L"New");
+}

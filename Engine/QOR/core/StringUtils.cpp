@@ -109,6 +109,12 @@ std::wstring Utf8ToWide(const std::string& text)
                     cp = (cp << 6) | (cc & 0x3F);
                 }
         }
+        // Overlong forms, surrogates and values past U+10FFFF are broken too:
+        // kept, they would not survive the way back to UTF-8 (an overlong
+        // zero would even end the text early).
+        static const uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (len > 1 && (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+            len = 0;
         if (len == 0)
         {
             out.push_back(wchar_t(0xFFFD)); // a broken byte becomes one replacement character

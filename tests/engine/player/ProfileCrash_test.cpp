@@ -108,11 +108,17 @@ protected:
         EXPECT_EQ(manager->GetCurrentIndex(), 0);
         std::wstring name = slot->GetName();
         if (name == L"Old")
+        {
             EXPECT_EQ(slot->m_SoundVolume, 10.0f);
+        }
         else if (name == L"Renamed player")
+        {
             EXPECT_EQ(slot->m_SoundVolume, 90.0f);
+        }
         else
+        {
             ADD_FAILURE() << "unexpected name " << QOR::WideToUtf8(name);
+        }
         for (const auto& entry : fs::directory_iterator(m_Folder))
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
         return name;
@@ -158,13 +164,17 @@ TEST_F(ProfileCrashTest, CrashOrFailureAtAnyStepOfASaveKeepsAProfileThatLoads)
                 }
                 std::wstring loaded = LoadAfterCrash();
                 if (saved)
+                {
                     EXPECT_EQ(loaded, L"Renamed player");
+                }
                 (loaded == L"Old" ? sawOld : sawNew) = true;
                 ASSERT_LT(target, 200);
             }
             EXPECT_TRUE(sawOld) << kind.name << " " << mode;
             if (mode == FaultIO::Kill)
+            {
                 EXPECT_TRUE(sawNew) << kind.name << " " << mode;
+            }
         }
 }
 

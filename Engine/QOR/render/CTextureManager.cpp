@@ -4,6 +4,7 @@
 #include "QOR/core/StringUtils.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/PngDecoder.h"
+#include "QOR/resource/CTextureResource.h"
 
 #include "d3d9/d3dx9.h"
 
@@ -37,8 +38,16 @@ IDirect3DDevice9* CTextureManager::GetDevice() const
 
 bool CTextureManager::CreateTexture(CTextureResource* resource)
 {
-    (void)resource;
-    return false;
+    if (!resource)
+        return false;
+    Texture record;
+    if (!CreateTextureFromMemory(resource->GetPath(), resource->m_Data, resource->m_Size, record))
+        return false;
+    resource->m_Texture = record;
+    resource->m_Width = static_cast<int>(record.size.x);
+    resource->m_Height = static_cast<int>(record.size.y);
+    resource->FreeData();
+    return true;
 }
 
 bool CTextureManager::CreateTextureFromMemory(const std::string& path, const uint8_t* data, size_t size,

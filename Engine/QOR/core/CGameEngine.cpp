@@ -2,6 +2,8 @@
 
 #include "QOR/core/SinTable.h"
 
+#include "theora/TheoraVideoManager.h"
+
 #include <cstdlib>
 
 namespace QOR
@@ -18,6 +20,8 @@ CGameEngine::~CGameEngine()
 {
     if (g_Engine == this)
         g_Engine = nullptr;
+    delete m_VideoManager;
+    m_VideoManager = nullptr;
     delete m_OS;
     delete m_TimeManager;
 }
@@ -53,6 +57,8 @@ bool CGameEngine::Run()
 
 void CGameEngine::Load()
 {
+    if (!m_VideoManager)
+        m_VideoManager = new TheoraVideoManager(1);
 }
 
 void CGameEngine::Update()
@@ -71,6 +77,9 @@ void CGameEngine::Update()
     }
     else
         m_DrawFlag = 0.0f;
+
+    if (m_VideoManager)
+        m_VideoManager->update(float(dt));
 }
 
 void CGameEngine::Render()

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class TheoraVideoManager;
+
 namespace QOR
 {
 // The one engine object: owns every service and holds the values many parts
@@ -56,6 +58,8 @@ public:
     std::string m_DefaultFont;
     double m_TimeStep = 0.0;
     double m_TotalTime = 0.0;
+    // Made by Load; its worker is stopped and joined when the engine goes.
+    TheoraVideoManager* m_VideoManager = nullptr;
     COperatingSystem* m_OS = nullptr;
     CTimeManager* m_TimeManager = nullptr;
     CDisplayMetrics m_DisplayMetrics;

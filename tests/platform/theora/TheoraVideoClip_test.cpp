@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -440,4 +441,47 @@ TEST(TheoraVideoClip, DestroyWhileTheWorkerDecodesAndShutdownWithClipsAlive)
         manager.update(0.2f);
     }
     EXPECT_TRUE(kept) << "the manager frees the clips still alive";
+}
+
+// The game's own clips, when the data set has been generated beside the build.
+TEST(TheoraVideoClip, PlaysTheGeneratedDataClipsToTheirEnd)
+{
+    const std::string folder = std::string(QOR_BINARY_DIR) + "/bin/Resources/video/";
+    const char* names[] = {"cinematic_start.ogv", "map_clear_1.ogv"};
+    int played = 0;
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        FILE* file = std::fopen((folder + name).c_str(), "rb");
+        if (!file)
+            continue;
+        std::vector<unsigned char> bytes;
+        unsigned char chunk[65536];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        std::fclose(file);
+
+        TheoraVideoManager manager;
+        TheoraVideoClip* clip = manager.createVideoClip(new TheoraBufferSource(bytes));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->getWidth(), 0);
+        EXPECT_GT(clip->getDuration(), 0.0f);
+        long last = -1;
+        for (int turn = 0; turn < 100000 && !clip->isDone(); ++turn)
+        {
+            clip->waitForCache(1.0f, 2.0f);
+            if (TheoraVideoFrame* frame = clip->getNextFrame())
+            {
+                last = frame->getFrameNumber();
+                clip->popFrame();
+            }
+            clip->update(1.0f / 60.0f);
+        }
+        EXPECT_TRUE(clip->isDone());
+        EXPECT_EQ(last + 1, clip->getNumFrames());
+        manager.destroyVideoClip(clip);
+        ++played;
+    }
+    if (played == 0)
+        GTEST_SKIP() << "no generated data set";
 }

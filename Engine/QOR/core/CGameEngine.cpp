@@ -14,6 +14,12 @@ CGameEngine::CGameEngine()
 {
     m_OS = new COperatingSystem();
     m_TimeManager = new CTimeManager();
+    m_FileSystem = new CFileSystem();
+    m_FileSystem->SetRootFolder(m_DisplayMetrics.GetResourceRoot());
+    m_FileSystem->SetResourceMap(&m_ResourceMap);
+    m_ResourceManager.SetFileSystem(m_FileSystem);
+    m_ResourceManager.SetResourceMap(&m_ResourceMap);
+    m_Config.SetResourceManager(&m_ResourceManager);
 }
 
 CGameEngine::~CGameEngine()
@@ -24,11 +30,16 @@ CGameEngine::~CGameEngine()
     m_VideoManager = nullptr;
     delete m_OS;
     delete m_TimeManager;
+    delete m_FileSystem;
 }
 
 bool CGameEngine::Init()
 {
     InitSinTable();
+    // The edition is read before the archive opens, so from loose files only.
+    m_ResourceMap.Load(m_EditionFile, m_EditionsFolder, m_ResourceManager);
+    m_FileSystem->OpenPack();
+    m_Config.Load(m_ConfigPath);
     return true;
 }
 
@@ -57,6 +68,7 @@ bool CGameEngine::Run()
 
 void CGameEngine::Load()
 {
+    m_AtlasManager.LoadFolder(m_AtlasFolder, *m_FileSystem, m_ResourceManager);
     if (!m_VideoManager)
         m_VideoManager = new TheoraVideoManager(1);
 }

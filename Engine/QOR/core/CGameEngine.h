@@ -1,9 +1,14 @@
 #pragma once
+#include "QOR/atlas/CAtlasManager.h"
+#include "QOR/atlas/CResourceMap.h"
+#include "QOR/config/CConfig.h"
 #include "QOR/core/CDisplayMetrics.h"
 #include "QOR/core/COperatingSystem.h"
 #include "QOR/core/CRandom.h"
 #include "QOR/core/CTimeManager.h"
 #include "QOR/core/Vector.h"
+#include "QOR/fs/CFileSystem.h"
+#include "QOR/resource/CResourceManager.h"
 
 #include <cstdint>
 #include <string>
@@ -58,16 +63,21 @@ public:
     std::string m_DefaultFont;
     double m_TimeStep = 0.0;
     double m_TotalTime = 0.0;
+    CConfig m_Config;
     // Made by Load; its worker is stopped and joined when the engine goes.
     TheoraVideoManager* m_VideoManager = nullptr;
     COperatingSystem* m_OS = nullptr;
     CTimeManager* m_TimeManager = nullptr;
+    CFileSystem* m_FileSystem = nullptr;
     CDisplayMetrics m_DisplayMetrics;
     std::wstring m_TypedText;
     Vector m_MousePos;
     uint8_t m_KeyStates[256] = {};
     float m_WheelDelta = 0.0f;
     CRandom m_Random;
+    CAtlasManager m_AtlasManager;
+    CResourceMap m_ResourceMap;
+    CResourceManager m_ResourceManager;
     float m_DrawAccumulator = 0.0f;
     float m_DrawFlag = 0.0f;
 };

@@ -3,6 +3,7 @@
 #include "QOR/atlas/CResourceMap.h"
 #include "QOR/core/StringUtils.h"
 #include "win32/FileApi.h"
+#include "win32/Windows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -109,16 +110,17 @@ bool CFileSystem::IsDirectory(const std::string& path)
 
 std::wstring CFileSystem::GetAppDataPath()
 {
-    wchar_t buffer[4096];
-    DWORD n = QorAppDataFolderW(buffer, 4096);
-    return std::wstring(buffer, n);
+    wchar_t buffer[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE))
+        return std::wstring();
+    return buffer;
 }
 
 std::wstring CFileSystem::GetModulePath()
 {
     wchar_t buffer[4096];
-    DWORD n = QorExecutablePathW(buffer, 4096);
-    return std::wstring(buffer, n);
+    DWORD n = GetModuleFileNameW(nullptr, buffer, 4096);
+    return n > 0 && n < 4096 ? std::wstring(buffer, n) : std::wstring();
 }
 
 std::vector<std::string> CFileSystem::ListDirectory(const std::string& path)

@@ -91,4 +91,17 @@ foreach(video cinematic_start cinematic_end map_clear_1 map_clear_2)
   qor_data_rule(OUTPUTS video/${video}.ogv ARGS video ${video} video/${video}.ogv)
 endforeach()
 
-add_custom_target(qor_data ALL DEPENDS ${QOR_DATA_OUTPUTS})
+# The main atlas: its pictures are painted from the manifest.
+qor_data_rule(OUTPUTS atlases/quiltora.xml atlases/quiltora_0.png
+  ARGS atlas ${CMAKE_CURRENT_SOURCE_DIR}/recipes/atlas_quiltora.xml atlases/quiltora.xml atlases/quiltora_0.png
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/recipes/atlas_quiltora.xml)
+
+# The archive of the whole folder, beside the executable, where the file
+# system looks for it first.
+set(QOR_PACK ${CMAKE_BINARY_DIR}/bin/game.pack)
+add_custom_command(OUTPUT ${QOR_PACK}
+  COMMAND qorpack ${QOR_RESOURCES_DIR} ${QOR_PACK}
+  DEPENDS qorpack ${QOR_DATA_OUTPUTS}
+  COMMENT "Packing game.pack" VERBATIM)
+
+add_custom_target(qor_data ALL DEPENDS ${QOR_DATA_OUTPUTS} ${QOR_PACK})

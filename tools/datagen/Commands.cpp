@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "AtlasPacker.h"
 #include "FileUtil.h"
 #include "FontBaker.h"
 #include "Painter.h"
@@ -72,9 +73,22 @@ int Video(const std::vector<std::string>& args)
     return 0;
 }
 
+// atlas <manifest.xml> <out.xml> <out.png>
+int Atlas(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 3, "atlas <manifest.xml> <out.xml> <out.png>");
+    int maxSize = 0;
+    const std::vector<AtlasInput> inputs = LoadAtlasManifest(args[1], maxSize);
+    const PackedAtlas atlas = PackAtlas(inputs, maxSize);
+    WritePng(args[3], atlas.image);
+    WriteFileText(args[2], AtlasXml(atlas, std::filesystem::path(args[3]).filename().string()));
+    return 0;
+}
+
 const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
 {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
+        {"atlas", Atlas},
         {"picture", Picture},
         {"font", Font},
         {"sound", Sound},

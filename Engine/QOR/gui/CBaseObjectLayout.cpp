@@ -1,0 +1,99 @@
+#include "QOR/gui/CBaseObject.h"
+
+#include "QOR/core/Log.h"
+#include "QOR/gui/CGuiFactory.h"
+#include "QOR/gui/EngineAccess.h"
+
+#include <cstdlib>
+
+namespace QOR
+{
+namespace
+{
+// As the C library reads a leading decimal number; nothing readable gives 0.
+float ReadNumber(pugi::xml_node node, const char* name, float fallback)
+{
+    pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return fallback;
+    return float(std::strtod(attribute.value(), nullptr));
+}
+
+int ReadLayer(pugi::xml_node node)
+{
+    long value = std::strtol(node.attribute("layer").value(), nullptr, 10);
+    if (value > 2147483647L)
+        return 2147483647;
+    if (value < -2147483647L - 1)
+        return -2147483647 - 1;
+    return int(value);
+}
+} // namespace
+
+void CBaseObject::LoadFromFile(const std::string& path)
+{
+    pugi::xml_document document;
+    if (!document.load_file(path.c_str()))
+        return;
+    LoadFromXml(document.first_child(), nullptr);
+}
+
+void CBaseObject::LoadFromXml(pugi::xml_node node, CBaseObject* parent)
+{
+    if (!node)
+        return;
+    if (parent)
+    {
+        CGuiFactory& factory = GetEngineGuiFactory();
+        for (pugi::xml_node element = node; element; element = element.next_sibling())
+        {
+            if (element.type() != pugi::node_element || std::string(element.name()) != "object")
+                continue;
+            const char* type = element.attribute("type").value();
+            __abstractGuiCreator* creator = factory.GetCreator(type);
+            CBaseObject* object = nullptr;
+            if (!creator)
+                LogInfo("Type is not registered! '%s'", type);
+            else
+                object = creator->Create();
+            if (object)
+                object->LoadFromXml(element, nullptr);
+            parent->AddChild(object);
+        }
+        return;
+    }
+
+    if (pugi::xml_attribute id = node.attribute("id"))
+        m_Name = id.value();
+    Vector position(ReadNumber(node, "x", 0.0f), ReadNumber(node, "y", 0.0f), ReadNumber(node, "z", 0.0f));
+    Vector size(ReadNumber(node, "width", 0.0f), ReadNumber(node, "height", 0.0f), 0.0f);
+    int layer = ReadLayer(node);
+    float angle = ReadNumber(node, "angle", 0.0f);
+    Vector scale(ReadNumber(node, "sx", 1.0f), ReadNumber(node, "sy", 1.0f), ReadNumber(node, "sz", 1.0f));
+    Color color;
+    if (pugi::xml_attribute text = node.attribute("color"))
+        color.Parse(text.value());
+    if (pugi::xml_attribute hide = node.attribute("hide"))
+        m_Visible = !hide.as_bool();
+    m_Clickable = node.attribute("clickable").as_bool(false);
+
+    SetPosition(position);
+    SetSize(size);
+    SetScale(scale);
+    SetRotation(angle);
+    SetColor(color, true);
+    SetLayer(layer);
+    SetHotSpot(ParseHotSpot(node.attribute("hot_spot").value()), Vector());
+    m_Anchor = ParseHotSpot(node.attribute("anchor").value());
+    UpdateLayout();
+    LoadXmlAttributes(node);
+    if (pugi::xml_attribute disable = node.attribute("disable"))
+        m_Disabled = disable.as_bool();
+    OnDisabledChanged();
+    LoadFromXml(node.first_child(), this);
+    OnChildrenLoaded();
+    if (m_SortMode == 1)
+        SortChildren();
+    UpdateLayout();
+}
+} // namespace QOR

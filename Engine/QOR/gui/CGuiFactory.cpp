@@ -1,0 +1,24 @@
+#include "QOR/gui/CGuiFactory.h"
+
+#include "QOR/gui/CBaseObject.h"
+#include "QOR/gui/CContainerObject.h"
+
+namespace QOR
+{
+// The engine's types, in this order: "animated", "assembled", "base",
+// "checkbox", "button", "image", "input_text", "container", "label", "list",
+// "particle", "slider", "video", "window", "clip".
+CGuiFactory::CGuiFactory()
+{
+    RegisterType<CBaseObject>("base");
+    RegisterType<CContainerObject>("container");
+}
+
+CGuiFactory::~CGuiFactory() = default;
+
+__abstractGuiCreator* CGuiFactory::GetCreator(const std::string& name) const
+{
+    auto it = m_Creators.find(name);
+    return it == m_Creators.end() ? nullptr : it->second.get();
+}
+} // namespace QOR

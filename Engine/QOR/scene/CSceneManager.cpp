@@ -1,0 +1,140 @@
+#include "QOR/scene/CSceneManager.h"
+
+#include "QOR/core/Log.h"
+#include "QOR/gui/CContainerObject.h"
+#include "QOR/gui/EngineAccess.h"
+#include "QOR/scene/CBaseScene.h"
+
+#include <algorithm>
+
+namespace QOR
+{
+namespace
+{
+const int kKeyR = 82;
+const int kKeyShift = 16;
+} // namespace
+
+CSceneManager::CSceneManager() : m_Root(new CContainerObject("ScenesContainer")) {}
+
+CSceneManager::~CSceneManager()
+{
+    for (auto& entry : m_Scenes)
+        entry.second->m_Manager = nullptr;
+    m_Scenes.clear();
+    delete m_Root;
+}
+
+void CSceneManager::OnSceneDeleted(CBaseScene* scene)
+{
+    for (auto it = m_Scenes.begin(); it != m_Scenes.end();)
+    {
+        if (it->second == scene)
+        {
+            m_DestroyedScenes.push_back(it->first);
+            it = m_Scenes.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+void CSceneManager::DropRunningAnimations() {}
+
+void CSceneManager::ShowScene(const std::string& name)
+{
+    if (m_Root->GetChild(name, false))
+    {
+        CBaseObject* found = GetScene(name);
+        if (found->GetParent())
+            found->GetParent()->MoveChildToFront(found);
+        else
+            found->BringForward();
+        if (CBaseScene* scene = dynamic_cast<CBaseScene*>(found))
+            scene->Init();
+        return;
+    }
+    auto creator = m_Factory.m_Creators.find(name);
+    CBaseScene* scene = creator == m_Factory.m_Creators.end() ? nullptr : creator->second->Create();
+    if (!scene)
+    {
+        m_Root->AddChild(nullptr);
+        return;
+    }
+    scene->m_Manager = this;
+    m_Scenes[name] = scene;
+    m_Root->AddChild(scene);
+    scene->Init();
+    // Init may have closed and deleted it already.
+    auto shown = m_Scenes.find(name);
+    if (shown == m_Scenes.end() || shown->second != scene)
+        return;
+    scene->SetName(name);
+}
+
+CBaseObject* CSceneManager::GetScene(const std::string& name)
+{
+    CBaseObject* scene = m_Root->GetChild(name, false);
+    if (!scene)
+        LogInfo("Scene not found! %s", name.c_str());
+    return scene;
+}
+
+void CSceneManager::CloseScene(const std::string& name)
+{
+    DropRunningAnimations();
+    auto it = m_Scenes.find(name);
+    if (it == m_Scenes.end())
+        return;
+    CBaseScene* scene = it->second;
+    scene->OnClose();
+    // OnClose may have deleted it.
+    it = m_Scenes.find(name);
+    if (it == m_Scenes.end() || it->second != scene)
+        return;
+    scene->Destroy();
+}
+
+int CSceneManager::Update()
+{
+    CBaseObject::DeleteDestroyedOrphans();
+    int result = m_Root->Update();
+    if (m_DestroyedScenes.empty())
+        return result;
+    std::vector<std::string> destroyed;
+    destroyed.swap(m_DestroyedScenes);
+    for (const std::string& name : destroyed)
+        LogInfo("Scene destroyed %s", name.c_str());
+    return result;
+}
+
+void CSceneManager::OnKeyDown(int key)
+{
+    if (m_Root->OnKeyDown(key) != 0 || key != kKeyR)
+        return;
+    if (GetEngineKeyState(kKeyShift) == 1)
+        RestartScenes();
+}
+
+void CSceneManager::RestartScenes()
+{
+    DropRunningAnimations();
+    std::vector<std::pair<std::string, CBaseScene*>> scenes(m_Scenes.rbegin(), m_Scenes.rend());
+    for (const auto& entry : scenes)
+    {
+        // An earlier scene's Init may have closed this one.
+        auto it = m_Scenes.find(entry.first);
+        if (it == m_Scenes.end() || it->second != entry.second)
+            continue;
+        CBaseScene* scene = entry.second;
+        std::string name = scene->GetId();
+        scene->Init();
+        if (m_Scenes.count(entry.first) == 0)
+            continue;
+        scene->SetName(name);
+        scene->DispatchEvent(Event("debug_restart", 0), nullptr);
+    }
+}
+} // namespace QOR

@@ -1,5 +1,6 @@
 #include "support/OggFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -172,17 +173,28 @@ double EstimateFrequency(const WavSamples& wav)
 {
     if (wav.channels <= 0 || wav.rate <= 0)
         return 0.0;
-    const size_t frames = wav.samples.size() / size_t(wav.channels);
-    size_t first = frames;
+    const size_t channels = size_t(wav.channels);
+    const size_t frames = wav.samples.size() / channels;
+    float peak = 0.0f;
+    for (size_t i = 0; i < frames; ++i)
+        peak = std::max(peak, std::fabs(wav.samples[i * channels]));
+    // Hysteresis: dither around silence must not count as crossings.
+    const float threshold = peak * 0.25f;
+    if (threshold <= 0.0f)
+        return 0.0;
+    bool armed = false;
+    size_t first = 0;
     size_t last = 0;
     int crossings = 0;
-    for (size_t i = 1; i < frames; ++i)
+    for (size_t i = 0; i < frames; ++i)
     {
-        const float a = wav.samples[(i - 1) * size_t(wav.channels)];
-        const float b = wav.samples[i * size_t(wav.channels)];
-        if (a < 0.0f && b >= 0.0f)
+        const float v = wav.samples[i * channels];
+        if (v < -threshold)
+            armed = true;
+        else if (armed && v > threshold)
         {
-            if (first == frames)
+            armed = false;
+            if (crossings == 0)
                 first = i;
             last = i;
             ++crossings;

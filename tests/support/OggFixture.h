@@ -31,8 +31,8 @@ struct WavSamples
 };
 WavSamples ReadWav(const std::vector<unsigned char>& bytes);
 
-// Crossings of zero going upward per second in the first channel, over the
-// frames whose absolute value tops the threshold region: a cheap pitch check.
+// Upward swings through zero per second in the first channel, between the
+// first and the last: a cheap pitch check of a single tone.
 double EstimateFrequency(const WavSamples& wav);
 // Root mean square of every sample.
 double Rms(const WavSamples& wav);

@@ -29,9 +29,11 @@ CSound::CSound(CSoundManager& manager) : m_Manager(manager)
 {
 }
 
-// The OpenAL names are released by the manager while its device is open.
+// Once the device is closed the names are gone with it and are not touched.
 CSound::~CSound()
 {
+    if (m_Manager.GetDevice() != nullptr)
+        ReleaseOpenAL();
     ClearDecoder();
 }
 

@@ -13,8 +13,9 @@ class CSoundManager;
 
 // One named sound of the sound list: decoded whole into one buffer, or
 // streamed through a queue of buffers refilled by CSoundManager::Update.
-// Made only by its manager, which owns it and must outlive it; a sound object
-// stays valid after the list is emptied at shutdown, and then plays nothing.
+// Made by its manager, which owns the sounds of its list and must outlive any
+// other; a sound object stays valid after the list is emptied at shutdown, and
+// then plays nothing.
 class CSound
 {
 public:

@@ -7,6 +7,7 @@
 #include "support/OggFixture.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -69,6 +70,14 @@ void FuzzOgg(const unsigned char* data, size_t size)
     }
 }
 } // namespace
+
+// Every bad input is reported on standard output; keep the run's log readable.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!std::freopen("/dev/null", "w", stdout))
+        return 0;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

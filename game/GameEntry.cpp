@@ -28,6 +28,7 @@ void InitGame()
     engine.m_DefaultFont = "arial_bold_36";
 
     engine.Init();
+    engine.m_PlayerManager.CreatePlayerSlots<QOR::CBasePlayer>(8);
     engine.Run();
 }
 

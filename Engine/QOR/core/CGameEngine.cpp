@@ -71,6 +71,8 @@ void CGameEngine::Load()
     m_AtlasManager.LoadFolder(m_AtlasFolder, *m_FileSystem, m_ResourceManager);
     if (!m_VideoManager)
         m_VideoManager = new TheoraVideoManager(1);
+    for (int i = 0; i < m_PlayerManager.GetSlotCount(); ++i)
+        m_PlayerManager.GetSlot(i)->LoadDescriptions();
 }
 
 void CGameEngine::Update()
@@ -110,6 +112,7 @@ void CGameEngine::SetFullscreen(bool on)
 void CGameEngine::Quit()
 {
     m_Quit = true;
+    m_PlayerManager.SaveCurrent();
 }
 
 void CGameEngine::RestoreScenes()

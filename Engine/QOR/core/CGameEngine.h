@@ -9,6 +9,7 @@
 #include "QOR/core/Vector.h"
 #include "QOR/fs/CFileSystem.h"
 #include "QOR/resource/CResourceManager.h"
+#include "QOR/player/CPlayerManager.h"
 
 #include <cstdint>
 #include <string>
@@ -64,6 +65,7 @@ public:
     double m_TimeStep = 0.0;
     double m_TotalTime = 0.0;
     CConfig m_Config;
+    CPlayerManager m_PlayerManager;
     // Made by Load; its worker is stopped and joined when the engine goes.
     TheoraVideoManager* m_VideoManager = nullptr;
     COperatingSystem* m_OS = nullptr;

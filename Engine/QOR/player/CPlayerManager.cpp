@@ -1,5 +1,6 @@
 #include "QOR/player/CPlayerManager.h"
 
+#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
 #include "QOR/player/PlayerName.h"
@@ -88,6 +89,14 @@ bool CPlayerManager::AnyProfileFileExists()
 
 void CPlayerManager::LoadAll()
 {
+    if (m_Folder.empty())
+    {
+        // No save folder yet: nothing to read, and nothing may be written
+        // relative to the working folder.
+        m_CurrentIndex = -1;
+        ApplyCurrentSettings();
+        return;
+    }
     // Saves cut off by a crash are finished or dropped before anything is read.
     for (int i = 0; i < m_SlotCount; ++i)
         RecoverProfileFiles(*m_IO, GetSlotFilePath(i));
@@ -158,6 +167,8 @@ void CPlayerManager::LoadSlot(int position)
 
 bool CPlayerManager::SavePlayersFile()
 {
+    if (m_Folder.empty())
+        return false;
     if (WriteFileSafely(*m_IO, m_PlayersFilePath, MakePlayersFile(m_CurrentIndex)))
         return true;
     ReportNotSaved(m_PlayersFilePath);
@@ -179,6 +190,8 @@ bool CPlayerManager::WriteSlot(int position)
 
 bool CPlayerManager::SaveAll()
 {
+    if (m_Folder.empty())
+        return false;
     bool ok = SavePlayersFile();
     for (int i = 0; i < m_SlotCount; ++i)
     {
@@ -192,6 +205,8 @@ bool CPlayerManager::SaveAll()
 
 bool CPlayerManager::SaveCurrent()
 {
+    if (m_Folder.empty())
+        return false;
     bool ok = SavePlayersFile();
     // With no profile current, slot 0 is written (its "created" may be
     // "false") but does not become current.
@@ -267,5 +282,9 @@ bool CPlayerManager::IsNameUsed(const std::wstring& name, bool skipCurrent) cons
 
 void CPlayerManager::ApplyCurrentSettings()
 {
+    if (!g_Engine)
+        return;
+    CBasePlayer* current = GetCurrentPlayer();
+    g_Engine->SetFullscreen(current->m_Fullscreen);
 }
 } // namespace QOR

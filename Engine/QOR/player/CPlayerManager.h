@@ -37,7 +37,8 @@ public:
     void LoadAll();
     void LoadPlayersFile();
     // Each returns false, after saying so, when a file could not be written;
-    // the files that could not be replaced keep their old content.
+    // the files that could not be replaced keep their old content. Before a
+    // folder is set nothing is read or written (and nothing is said).
     bool SavePlayersFile();
     bool SaveAll();
     bool SaveCurrent();

@@ -352,3 +352,18 @@ TEST_F(PlayerManagerTest, RenameIsSavedAtOnce)
     manager->RenameCurrentPlayer(L"New");
     EXPECT_EQ(LoadManager()->GetCurrentPlayer()->GetName(), L"New");
 }
+
+TEST_F(PlayerManagerTest, WithoutAFolderNothingIsWrittenToTheWorkingFolder)
+{
+    fs::path previous = fs::current_path();
+    fs::create_directories(m_Folder);
+    fs::current_path(m_Folder);
+    CPlayerManager manager;
+    manager.CreatePlayerSlots<CBasePlayer>();
+    manager.m_UseDefaultPlayer = true;
+    manager.LoadAll();
+    manager.CreatePlayer(L"Nowhere");
+    EXPECT_FALSE(manager.SaveCurrent());
+    fs::current_path(previous);
+    EXPECT_TRUE(fs::is_empty(m_Folder));
+}

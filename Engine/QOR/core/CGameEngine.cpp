@@ -71,6 +71,12 @@ void CGameEngine::Load()
     m_AtlasManager.LoadFolder(m_AtlasFolder, *m_FileSystem, m_ResourceManager);
     if (!m_VideoManager)
         m_VideoManager = new TheoraVideoManager(1);
+    std::string company, product, publisher;
+    m_Config.GetString(company, "company_name");
+    m_Config.GetString(product, "product_name");
+    m_Config.GetString(publisher, "publisher_name");
+    m_PlayerManager.SetFolder(company, product, publisher);
+    m_PlayerManager.LoadAll();
     for (int i = 0; i < m_PlayerManager.GetSlotCount(); ++i)
         m_PlayerManager.GetSlot(i)->LoadDescriptions();
 }

@@ -103,6 +103,8 @@ void CPlayerManager::LoadAll()
     if (FileOpens(*m_IO, TempPathOf(m_PlayersFilePath)))
         m_IO->Remove(TempPathOf(m_PlayersFilePath));
 
+    if (g_Engine)
+        g_Engine->m_Config.GetBool(m_UseDefaultPlayer, "use_default_player");
     // Any profile file counts, not only slot 0's: a lost "player_0.dat" must
     // not make the first start's SaveAll delete the others.
     if (AnyProfileFileExists())

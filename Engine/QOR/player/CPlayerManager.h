@@ -68,7 +68,7 @@ public:
     std::wstring m_Folder;
     std::wstring m_PlayersFilePath;
     std::vector<std::unique_ptr<CBasePlayer>> m_Slots;
-    // "use_default_player"; the engine's configuration overrides it at load.
+    // "use_default_player"; with an engine, its configuration decides at load.
     bool m_UseDefaultPlayer = false;
     std::unique_ptr<CBasePlayer> m_DefaultPlayer;
 

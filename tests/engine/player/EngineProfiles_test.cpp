@@ -60,3 +60,28 @@ TEST_F(EngineProfilesTest, QuitSavesTheCurrentProfile)
     EXPECT_TRUE(m_Engine->m_Quit);
     EXPECT_EQ(LoadManager()->GetCurrentPlayer()->GetName(), L"At quit");
 }
+
+TEST_F(EngineProfilesTest, ConfigurationNamesTheFolderAndDecidesTheDefaultPlayer)
+{
+    for (bool useDefault : {false, true})
+    {
+        fs::path resources = m_AppData / "Resources";
+        fs::create_directories(resources / "xml");
+        // One file per case: the resource cache keeps what it read.
+        std::string config = useDefault ? "xml/config_default.xml" : "xml/config_none.xml";
+        WriteBytes(resources / config,
+                   std::string("<config>"
+                               "<element id=\"company_name\" type=\"string\" value=\"Maker\"/>"
+                               "<element id=\"product_name\" type=\"string\" value=\"Game\"/>"
+                               "<element id=\"use_default_player\" type=\"bool\" value=\"") +
+                       (useDefault ? "true" : "false") + "\"/></config>");
+        m_Engine->m_FileSystem->SetRootFolder(resources.wstring() + L"/");
+        m_Engine->m_Config.Load(config);
+        m_Engine->Load();
+        fs::path folder = m_AppData / "Maker" / "Game";
+        EXPECT_EQ(m_Engine->m_PlayerManager.GetFolder(), folder.wstring() + L"/");
+        EXPECT_EQ(m_Engine->m_PlayerManager.GetCurrentIndex(), useDefault ? 0 : -1);
+        EXPECT_EQ(fs::exists(folder / "player_0.dat"), useDefault);
+        fs::remove_all(folder);
+    }
+}

@@ -106,8 +106,13 @@ void DeviceBase::ResetStates()
 
 HRESULT DeviceBase::Reset(D3DPRESENT_PARAMETERS* params)
 {
-    // As on Direct3D: every default-pool resource must be released first.
-    if (!params || *m_LiveDefaultPool > 0)
+    // As on Direct3D: every default-pool resource the caller holds must be
+    // released first; the device's own bindings do not count.
+    if (!params)
+        return D3DERR_INVALIDCALL;
+    SetStreamSource(0, nullptr, 0, 0);
+    SetIndices(nullptr);
+    if (*m_LiveDefaultPool > 0)
         return D3DERR_INVALIDCALL;
     HRESULT hr = DoReset(*params);
     if (FAILED(hr))

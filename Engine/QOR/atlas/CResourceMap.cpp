@@ -24,14 +24,19 @@ void CResourceMap::LoadMap(CResourceManager& cache)
     if (!resource)
         return;
     if (CXMLResource* xml = dynamic_cast<CXMLResource*>(resource))
-        for (pugi::xml_node entry : xml->GetRoot().children("resource"))
-        {
-            // An entry without a real path would send the path to an empty name.
-            std::string realPath = entry.attribute("real_path").as_string();
-            if (!realPath.empty())
-                m_Map[entry.attribute("path").as_string()] = realPath;
-        }
+        ParseMap(xml->GetRoot());
     resource->Release();
+}
+
+void CResourceMap::ParseMap(const pugi::xml_node& root)
+{
+    for (pugi::xml_node entry : root.children("resource"))
+    {
+        // An entry without a real path would send the path to an empty name.
+        std::string realPath = entry.attribute("real_path").as_string();
+        if (!realPath.empty())
+            m_Map[entry.attribute("path").as_string()] = realPath;
+    }
 }
 
 std::string CResourceMap::GetRealPath(const std::string& path) const

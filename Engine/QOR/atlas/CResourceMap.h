@@ -2,6 +2,11 @@
 #include <map>
 #include <string>
 
+namespace pugi
+{
+class xml_node;
+}
+
 namespace QOR
 {
 class CResourceManager;
@@ -16,6 +21,8 @@ public:
     // folder + "/" + edition + "/resources_map.xml", both through cache.
     void Load(const std::string& editionFile, const std::string& editionsFolder, CResourceManager& cache);
     void LoadMap(CResourceManager& cache);
+    // Adds the "resource" children of root; a later path replaces an earlier one.
+    void ParseMap(const pugi::xml_node& root);
 
     std::string GetRealPath(const std::string& path) const;
 

@@ -23,7 +23,16 @@ struct Started
 
 TEST(CGameEngine, OpensItsWindowAtTheWindowedSize)
 {
-    Started s;
+    testing::internal::CaptureStdout();
+    EngineHarness h;
+    h.Init();
+    h.Engine().RunStartUp(); // before Load applies the profile's full-screen setting
+    testing::internal::GetCapturedStdout();
+    struct
+    {
+        EngineHarness& harness;
+        QOR::CGameEngine& engine() { return harness.Engine(); }
+    } s{h};
     ASSERT_NE(s.harness.Window(), nullptr);
     RECT client{};
     ASSERT_TRUE(GetClientRect(s.harness.Window(), &client));
@@ -96,6 +105,7 @@ TEST(CGameEngine, MouseMapsClientPixelsToLayoutCoordinates)
         {0, 0, -512, -384}, {1023, 767, 511, 383}, {512, 384, 0, 0}, {2000, 900, 1488, 384}, {-10, -500, -522, -384},
     };
     Started s;
+    s.engine().SetFullscreen(false);
     for (const Case& c : cases)
     {
         s.harness.MouseMove(c.px, c.py);
@@ -123,6 +133,7 @@ TEST(CGameEngine, FullScreenMapsTheCursorEveryTurn)
 TEST(CGameEngine, F8TogglesFullScreenOnRelease)
 {
     Started s;
+    s.engine().SetFullscreen(false); // the default profile starts in full screen
     s.harness.KeyDown(VK_F8);
     s.harness.DispatchAll();
     EXPECT_FALSE(s.engine().m_Fullscreen);

@@ -45,6 +45,28 @@ function(qor_data_font name face size)
   set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} PARENT_SCOPE)
 endfunction()
 
+# qor_data_level(<id> <picture kind> <width> <height> <seed> <columns> <rows> [cut options])
+# A level's picture is painted, then cut into its patch pictures (object,
+# volume and icon of each), its scene file and its map thumbnail. The cut
+# options are those of "qor_datagen cut" (origin=, static=, icon=).
+function(qor_data_level id kind width height seed columns rows)
+  set(picture ${CMAKE_BINARY_DIR}/data-work/level_${id}.png)
+  add_custom_command(OUTPUT ${picture}
+    COMMAND qor_datagen picture ${kind} ${width} ${height} ${seed} ${picture}
+    DEPENDS qor_datagen VERBATIM)
+  math(EXPR last "${columns} * ${rows} - 1")
+  set(outs xml/quiltora_levels/${id}/scene.xml images/map/small_images/${id}.png)
+  foreach(p RANGE ${last})
+    list(APPEND outs images/level_${id}/${p}_object.png images/level_${id}/${p}_volume.png
+      images/level_${id}/${p}_icon.png)
+  endforeach()
+  qor_data_rule(OUTPUTS ${outs}
+    ARGS cut ${picture} ${columns} ${rows} ${seed} images/level_${id} xml/quiltora_levels/${id}/scene.xml
+      thumb=images/map/small_images/${id}.png:120x90 ${ARGN}
+    DEPENDS ${picture})
+  set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} PARENT_SCOPE)
+endfunction()
+
 file(MAKE_DIRECTORY ${QOR_RESOURCES_DIR})
 
 # Fonts: every entry of xml/fonts.xml.
@@ -90,6 +112,10 @@ endforeach()
 foreach(video cinematic_start cinematic_end map_clear_1 map_clear_2)
   qor_data_rule(OUTPUTS video/${video}.ogv ARGS video ${video} video/${video}.ogv)
 endforeach()
+
+# Levels: a sample of the cutter's output; the level list itself is
+# xml/quiltora_levels/balance.xml.
+qor_data_level(1 quilt 640 480 101 4 3 static=5)
 
 # The main atlas: its pictures are painted from the manifest.
 qor_data_rule(OUTPUTS atlases/quiltora.xml atlases/quiltora_0.png

@@ -4,6 +4,7 @@
 #include "FileUtil.h"
 #include "FontBaker.h"
 #include "Painter.h"
+#include "PieceCutter.h"
 #include "PngFile.h"
 #include "SoundSynth.h"
 #include "VideoMaker.h"
@@ -85,10 +86,69 @@ int Atlas(const std::vector<std::string>& args)
     return 0;
 }
 
+// cut <picture.png> <columns> <rows> <seed> <images folder> <scene.xml> [options]
+// options: origin=center|topleft, static=<id>,<id>..., icon=<pixels>, thumb=<out.png>:<w>x<h>
+int Cut(const std::vector<std::string>& args)
+{
+    if (args.size() < 7)
+        throw std::invalid_argument("usage: qor_datagen cut <picture.png> <columns> <rows> <seed> <images folder> "
+                                    "<scene.xml> [origin=center|topleft] [static=0,3] [icon=90] "
+                                    "[thumb=<out.png>:<w>x<h>]");
+    const Image picture = ReadPng(args[1]);
+    CutOptions options;
+    options.columns = ToInt(args[2]);
+    options.rows = ToInt(args[3]);
+    options.seed = unsigned(ToInt(args[4]));
+    std::vector<int> staticIds;
+    std::string thumb;
+    for (size_t i = 7; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        const size_t eq = a.find('=');
+        const std::string key = a.substr(0, eq), value = eq == std::string::npos ? "" : a.substr(eq + 1);
+        if (key == "origin" && (value == "center" || value == "topleft"))
+            options.centreOrigin = value == "center";
+        else if (key == "icon")
+            options.iconSize = ToInt(value);
+        else if (key == "static")
+        {
+            for (size_t from = 0; from < value.size();)
+            {
+                const size_t comma = std::min(value.find(',', from), value.size());
+                staticIds.push_back(ToInt(value.substr(from, comma - from)));
+                from = comma + 1;
+            }
+        }
+        else if (key == "thumb")
+            thumb = value;
+        else
+            throw std::invalid_argument("unknown cut option " + a);
+    }
+    const std::vector<Piece> pieces = CutPicture(picture, options);
+    for (const Piece& p : pieces)
+    {
+        const std::string base = args[5] + "/" + std::to_string(p.id);
+        WritePng(base + "_object.png", p.object);
+        WritePng(base + "_volume.png", p.volume);
+        WritePng(base + "_icon.png", p.icon);
+    }
+    WriteFileText(args[6], SceneXml(pieces, picture.Width(), picture.Height(), staticIds));
+    if (!thumb.empty())
+    {
+        const size_t colon = thumb.rfind(':'), x = thumb.rfind('x');
+        if (colon == std::string::npos || x == std::string::npos || x < colon)
+            throw std::invalid_argument("thumb wants <out.png>:<w>x<h>");
+        WritePng(thumb.substr(0, colon), picture.Resized(ToInt(thumb.substr(colon + 1, x - colon - 1)),
+                                                           ToInt(thumb.substr(x + 1))));
+    }
+    return 0;
+}
+
 const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
 {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
         {"atlas", Atlas},
+        {"cut", Cut},
         {"picture", Picture},
         {"font", Font},
         {"sound", Sound},

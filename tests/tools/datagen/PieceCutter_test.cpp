@@ -1,0 +1,93 @@
+#include "Painter.h"
+#include "PieceCutter.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+
+// Put back together at their corners, the patches cover every pixel of the
+// picture once (shared edges split the coverage) and keep its colours.
+TEST(PieceCutter, PiecesReassembleThePicture)
+{
+    const struct
+    {
+        int columns, rows;
+    } grids[] = {{1, 1}, {4, 3}, {5, 5}};
+    const datagen::Image picture = datagen::PaintPicture("quilt", 300, 240, 3);
+    for (const auto& g : grids)
+    {
+        SCOPED_TRACE(std::to_string(g.columns) + "x" + std::to_string(g.rows));
+        datagen::CutOptions options;
+        options.columns = g.columns;
+        options.rows = g.rows;
+        const auto pieces = datagen::CutPicture(picture, options);
+        ASSERT_EQ(pieces.size(), size_t(g.columns * g.rows));
+        std::vector<int> alpha(size_t(picture.Width()) * picture.Height(), 0);
+        for (size_t i = 0; i < pieces.size(); ++i)
+        {
+            const datagen::Piece& p = pieces[i];
+            EXPECT_EQ(p.id, int(i));
+            EXPECT_EQ(p.volume.Width(), p.object.Width());
+            EXPECT_EQ(p.volume.Height(), p.object.Height());
+            EXPECT_LE(std::max(p.icon.Width(), p.icon.Height()), options.iconSize);
+            // The place is the object's centre seen from the picture's centre.
+            EXPECT_FLOAT_EQ(p.x, p.left + p.object.Width() * 0.5f - picture.Width() * 0.5f);
+            EXPECT_FLOAT_EQ(p.y, p.top + p.object.Height() * 0.5f - picture.Height() * 0.5f);
+            for (int y = 0; y < p.object.Height(); ++y)
+                for (int x = 0; x < p.object.Width(); ++x)
+                {
+                    const datagen::Rgba c = p.object.Get(x, y);
+                    alpha[size_t(p.top + y) * picture.Width() + p.left + x] += c.a;
+                    if (c.a == 255)
+                    {
+                        const datagen::Rgba o = picture.Get(p.left + x, p.top + y);
+                        ASSERT_TRUE(c.r == o.r && c.g == o.g && c.b == o.b);
+                    }
+                }
+        }
+        int off = 0;
+        for (int a : alpha)
+            off += std::abs(a - 255) > 6 ? 1 : 0;
+        EXPECT_EQ(off, 0);
+    }
+}
+
+TEST(PieceCutter, SceneFileCarriesPlacesTurnedBoxesAndStaticPatches)
+{
+    datagen::CutOptions options;
+    options.columns = 3;
+    options.rows = 2;
+    const auto pieces = datagen::CutPicture(datagen::PaintPicture("landscape", 240, 160, 1), options);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(datagen::SceneXml(pieces, 240, 160, {1, 4}).c_str()));
+    int n = 0;
+    for (const pugi::xml_node o : doc.document_element().children("object"))
+    {
+        SCOPED_TRACE(n);
+        const datagen::Piece& p = pieces[size_t(n)];
+        EXPECT_EQ(o.attribute("id").as_int(-1), n);
+        EXPECT_NEAR(o.attribute("x").as_double(), p.x, 0.01);
+        EXPECT_NEAR(o.attribute("y").as_double(), p.y, 0.01);
+        EXPECT_EQ(o.attribute("static").as_int(), (n == 1 || n == 4) ? 1 : 0);
+        // Turned by 90 degrees the box swaps; by 45 it is wider than either side
+        // alone would suggest but never more than their sum.
+        EXPECT_NEAR(o.attribute("width_90").as_double(), p.object.Height(), 1.0);
+        EXPECT_NEAR(o.attribute("height_90").as_double(), p.object.Width(), 1.0);
+        const double w45 = o.attribute("width_45").as_double();
+        EXPECT_GT(w45, 0.5 * std::max(p.object.Width(), p.object.Height()));
+        EXPECT_LE(w45, p.object.Width() + p.object.Height());
+        ++n;
+    }
+    EXPECT_EQ(n, 6);
+}
+
+TEST(PieceCutter, GridTooFineForThePictureIsRefused)
+{
+    datagen::CutOptions options;
+    options.columns = 10;
+    options.rows = 1;
+    EXPECT_THROW(datagen::CutPicture(datagen::Image(200, 100), options), std::invalid_argument);
+    options.columns = 0;
+    EXPECT_THROW(datagen::CutPicture(datagen::Image(200, 100), options), std::invalid_argument);
+}

@@ -68,20 +68,21 @@ void CSoundManager::Init()
     m_UpdateTimer = 0.0f;
 }
 
-ISoundFileSource* CSoundManager::GetFileSource()
+void CSoundManager::SetResourceManager(CResourceManager* cache)
 {
-    return m_Files;
+    m_CacheFiles = cache ? std::make_unique<CResourceSoundFiles>(*cache) : nullptr;
+    m_Files = m_CacheFiles.get();
 }
 
 SoundFileBytes CSoundManager::TakeOggFile(const std::string& path)
 {
-    ISoundFileSource* files = GetFileSource();
+    ISoundFileSource* files = m_Files;
     return files ? files->TakeOgg(path) : SoundFileBytes{};
 }
 
 void CSoundManager::LoadSounds(const std::string& path)
 {
-    ISoundFileSource* files = GetFileSource();
+    ISoundFileSource* files = m_Files;
     const pugi::xml_document* document = files ? files->TakeXml(path) : nullptr;
     if (document != nullptr)
     {

@@ -1,4 +1,5 @@
 #pragma once
+#include "QOR/sound/CResourceSoundFiles.h"
 #include "QOR/sound/CSound.h"
 #include "QOR/sound/ISoundFileSource.h"
 
@@ -11,6 +12,8 @@
 
 namespace QOR
 {
+class CResourceManager;
+
 // The sound device, the source pool and the named sound list. LoadSounds
 // runs on the loader thread; everything else runs on the main thread and
 // acts only once the list is published as loaded, so the two never meet.
@@ -50,8 +53,10 @@ public:
     int GetSourceCount() const { return int(m_SourcePool.size()); }
     int GetFreeSourceCount() const;
 
-    // Not owned; must outlive the manager's loading. The engine's resource
-    // cache is used when none is set.
+    // Where LoadSounds reads its files: the resource cache (which must
+    // outlive the manager), or any other source (not owned, outliving the
+    // manager's sounds). The last one set is used.
+    void SetResourceManager(CResourceManager* cache);
     void SetFileSource(ISoundFileSource* files) { m_Files = files; }
 
 private:
@@ -67,7 +72,6 @@ private:
     ALuint TakeFreeSource();
     void GiveBackSource(ALuint source);
     SoundFileBytes TakeOggFile(const std::string& path);
-    ISoundFileSource* GetFileSource();
     // Main thread only: the streams decode their chunks here.
     std::vector<char>& GetChunkScratch() { return m_ChunkScratch; }
 
@@ -82,6 +86,7 @@ private:
     // list at shutdown: they live as long as the manager.
     std::vector<std::unique_ptr<CSound>> m_AllSounds;
     ISoundFileSource* m_Files = nullptr;
+    std::unique_ptr<CResourceSoundFiles> m_CacheFiles;
     std::vector<char> m_ChunkScratch;
 };
 } // namespace QOR

@@ -20,6 +20,7 @@ CGameEngine::CGameEngine()
     m_ResourceManager.SetFileSystem(m_FileSystem);
     m_ResourceManager.SetResourceMap(&m_ResourceMap);
     m_Config.SetResourceManager(&m_ResourceManager);
+    m_SoundManager.SetResourceManager(&m_ResourceManager);
 }
 
 CGameEngine::~CGameEngine()
@@ -55,6 +56,7 @@ void CGameEngine::RunStartUp()
 
 void CGameEngine::RunShutdown()
 {
+    m_SoundManager.Shutdown();
 }
 
 bool CGameEngine::Run()
@@ -69,6 +71,7 @@ bool CGameEngine::Run()
 void CGameEngine::Load()
 {
     m_AtlasManager.LoadFolder(m_AtlasFolder, *m_FileSystem, m_ResourceManager);
+    m_SoundManager.Init();
     if (!m_VideoManager)
         m_VideoManager = new TheoraVideoManager(1);
     std::string company, product, publisher;
@@ -97,6 +100,8 @@ void CGameEngine::Update()
     }
     else
         m_DrawFlag = 0.0f;
+
+    m_SoundManager.Update(float(dt));
 
     if (m_VideoManager)
         m_VideoManager->update(float(dt));

@@ -9,6 +9,7 @@
 #include "QOR/core/Vector.h"
 #include "QOR/fs/CFileSystem.h"
 #include "QOR/resource/CResourceManager.h"
+#include "QOR/sound/CSoundManager.h"
 #include "QOR/player/CPlayerManager.h"
 
 #include <cstdint>
@@ -68,6 +69,8 @@ public:
     CPlayerManager m_PlayerManager;
     // Made by Load; its worker is stopped and joined when the engine goes.
     TheoraVideoManager* m_VideoManager = nullptr;
+    // Its device is opened by Load and closed by RunShutdown.
+    CSoundManager m_SoundManager;
     COperatingSystem* m_OS = nullptr;
     CTimeManager* m_TimeManager = nullptr;
     CFileSystem* m_FileSystem = nullptr;

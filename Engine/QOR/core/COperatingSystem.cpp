@@ -56,9 +56,14 @@ void Activate(bool active)
     g_Engine->m_Paused = !active;
     if (active)
     {
+        g_Engine->m_SoundManager.ResumeAll();
         g_Engine->RestoreScenes();
         // The time spent inactive is not passed on as a step.
         g_Engine->m_TimeManager->GetDeltaTime();
+    }
+    else
+    {
+        g_Engine->m_SoundManager.PauseAll();
     }
 }
 } // namespace
@@ -251,9 +256,11 @@ LRESULT COperatingSystem::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_ENTERSIZEMOVE:
         engine.m_Paused = true;
+        engine.m_SoundManager.PauseAll();
         return 0;
     case WM_EXITSIZEMOVE:
         engine.m_Paused = false;
+        engine.m_SoundManager.ResumeAll();
         engine.m_TimeManager->GetDeltaTime();
         return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SETCURSOR:

@@ -16,7 +16,7 @@ namespace QOR
 class CPlayerManager
 {
 public:
-    static const int kMaxSlots = 8;
+    static constexpr int kMaxSlots = 8;
 
     CPlayerManager();
 

@@ -40,11 +40,8 @@ RenderHarness::RenderHarness(bool gl, float width, float height)
 
 RenderHarness::~RenderHarness()
 {
-    textures.ReleaseTexture(const_cast<QOR::Texture&>(textures.GetPlaceholder()));
-    render.ReleaseDevice();
-    if (render.m_D3D)
-        render.m_D3D->Release();
-    render.m_D3D = nullptr;
+    // The texture manager releases the placeholder and the renderer its device
+    // and interface object when they go.
 }
 
 d3d9::RecordingDevice* RenderHarness::Recording() const

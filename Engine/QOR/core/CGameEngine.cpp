@@ -1,6 +1,8 @@
 #include "QOR/core/CGameEngine.h"
 
+#include "QOR/core/Log.h"
 #include "QOR/core/SinTable.h"
+#include "QOR/resource/CTextureResource.h"
 
 #include "theora/TheoraVideoManager.h"
 
@@ -14,6 +16,8 @@ CGameEngine::CGameEngine()
 {
     m_OS = new COperatingSystem();
     m_TimeManager = new CTimeManager();
+    m_TextureManagerOwner = std::make_unique<CTextureManager>();
+    m_TextureManager = m_TextureManagerOwner.get();
     m_FileSystem = new CFileSystem();
     m_FileSystem->SetRootFolder(m_DisplayMetrics.GetResourceRoot());
     m_FileSystem->SetResourceMap(&m_ResourceMap);
@@ -21,12 +25,15 @@ CGameEngine::CGameEngine()
     m_ResourceManager.SetResourceMap(&m_ResourceMap);
     m_Config.SetResourceManager(&m_ResourceManager);
     m_SoundManager.SetResourceManager(&m_ResourceManager);
+    m_ResourceManager.SetTextureManager(m_TextureManager);
+    CTextureResource::SetPlaceholderSource(m_TextureManager);
 }
 
 CGameEngine::~CGameEngine()
 {
     if (g_Engine == this)
         g_Engine = nullptr;
+    CTextureResource::SetPlaceholderSource(nullptr);
     delete m_VideoManager;
     m_VideoManager = nullptr;
     delete m_OS;
@@ -52,6 +59,16 @@ void CGameEngine::RunStartUp()
     m_TimeManager->Init();
     // The timer is a uint32 count: seeding goes through uint32, never int.
     std::srand(unsigned(uint32_t(m_TimeManager->ReadTimer())));
+
+    if (!m_Render.m_D3D)
+        m_Render.m_D3D = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!m_Render.m_D3D)
+    {
+        LogInfo("Could not create Direct3D Object");
+        return;
+    }
+    m_Render.ReleaseDevice();
+    m_Render.CreateDevice();
 }
 
 void CGameEngine::RunShutdown()
@@ -70,6 +87,7 @@ bool CGameEngine::Run()
 
 void CGameEngine::Load()
 {
+    m_TextureManager->CreatePlaceholderTexture();
     m_AtlasManager.LoadFolder(m_AtlasFolder, *m_FileSystem, m_ResourceManager);
     m_SoundManager.Init();
     if (!m_VideoManager)
@@ -111,6 +129,27 @@ void CGameEngine::Render()
 {
     if (m_DrawFlag == 0.0f)
         return;
+    // With no device or buffers each step below does nothing.
+    m_Render.BeginFrame();
+    m_StencilClip.Begin();
+    Vector window = m_DisplayMetrics.GetWindowSize();
+    float clipWidth = window.x;
+    float clipHeight = m_DesignSize.y - 2.0f;
+    if (window.x <= 1024.0f && window.y <= 768.0f)
+    {
+        clipWidth = 1024.0f;
+        clipHeight = 768.0f;
+    }
+    m_StencilClip.AddRect(Transform(), clipWidth, clipHeight);
+    m_StencilClip.End();
+
+    m_Render.Flush(true);
+    m_Render.ForgetCurrentTexture();
+    if (m_Render.m_Device)
+        m_Render.m_Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+    m_Render.Flush(false);
+    m_Render.ForgetCurrentTexture();
+    m_Render.EndFrame();
 }
 
 void CGameEngine::SetFullscreen(bool on)

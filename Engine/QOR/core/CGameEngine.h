@@ -11,8 +11,12 @@
 #include "QOR/resource/CResourceManager.h"
 #include "QOR/sound/CSoundManager.h"
 #include "QOR/player/CPlayerManager.h"
+#include "QOR/render/CRender.h"
+#include "QOR/render/CStencilClip.h"
+#include "QOR/render/CTextureManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TheoraVideoManager;
@@ -73,7 +77,12 @@ public:
     CSoundManager m_SoundManager;
     COperatingSystem* m_OS = nullptr;
     CTimeManager* m_TimeManager = nullptr;
+    // Owns m_TextureManager; declared before the resource cache so that the
+    // cached textures are released while the manager still exists.
+    std::unique_ptr<CTextureManager> m_TextureManagerOwner;
+    CTextureManager* m_TextureManager = nullptr;
     CFileSystem* m_FileSystem = nullptr;
+    CRender m_Render;
     CDisplayMetrics m_DisplayMetrics;
     std::wstring m_TypedText;
     Vector m_MousePos;
@@ -83,6 +92,7 @@ public:
     CAtlasManager m_AtlasManager;
     CResourceMap m_ResourceMap;
     CResourceManager m_ResourceManager;
+    CStencilClip m_StencilClip;
     float m_DrawAccumulator = 0.0f;
     float m_DrawFlag = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include "QOR/render/CRender.h"
 
+#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
 
 #include <algorithm>
@@ -44,6 +45,9 @@ CRender::CRender()
 CRender::~CRender()
 {
     ReleaseDevice();
+    if (m_D3D)
+        m_D3D->Release();
+    m_D3D = nullptr;
 }
 
 void CRender::ReleaseBuffers()
@@ -74,9 +78,19 @@ void CRender::ReleaseDevice()
     m_InScene = false;
 }
 
+// The engine's renderer reads the display metrics, the main window and the
+// full-screen flag; any other renderer uses the setup it was given.
 RenderSetup CRender::GatherSetup() const
 {
-    return m_Setup;
+    if (!g_Engine || this != &g_Engine->m_Render)
+        return m_Setup;
+    RenderSetup setup;
+    setup.windowSize = g_Engine->m_DisplayMetrics.GetWindowSize();
+    setup.scale = g_Engine->m_DisplayMetrics.GetScale().x;
+    setup.scaledDesignSize = g_Engine->m_DisplayMetrics.GetScaledDesignSize();
+    setup.window = g_Engine->m_OS ? g_Engine->m_OS->m_hWnd : nullptr;
+    setup.fullscreen = g_Engine->m_Fullscreen;
+    return setup;
 }
 
 void CRender::CreateDevice()

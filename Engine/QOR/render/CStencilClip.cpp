@@ -1,5 +1,7 @@
 #include "QOR/render/CStencilClip.h"
 
+#include "QOR/core/CGameEngine.h"
+
 #include "QOR/render/CRender.h"
 #include "QOR/render/CTextureManager.h"
 
@@ -24,12 +26,15 @@ CStencilClip::CStencilClip(CRender* render, CTextureManager* textures) : m_Rende
 
 CRender* CStencilClip::GetRender() const
 {
-    return m_Render;
+    if (m_Render)
+        return m_Render;
+    return g_Engine ? &g_Engine->m_Render : nullptr;
 }
 
 const Texture* CStencilClip::GetPlaceholder() const
 {
-    return m_Textures ? &m_Textures->GetPlaceholder() : nullptr;
+    CTextureManager* textures = m_Textures ? m_Textures : (g_Engine ? g_Engine->m_TextureManager : nullptr);
+    return textures ? &textures->GetPlaceholder() : nullptr;
 }
 
 void CStencilClip::Begin()

@@ -1,5 +1,6 @@
 #include "QOR/render/CTextureManager.h"
 
+#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
 #include "QOR/render/CRender.h"
@@ -31,9 +32,16 @@ bool FillTexture(IDirect3DTexture9* texture, const uint8_t* pixels, int width, i
 }
 } // namespace
 
+CTextureManager::~CTextureManager()
+{
+    ReleaseTexture(m_Placeholder);
+}
+
 IDirect3DDevice9* CTextureManager::GetDevice() const
 {
-    return m_Render ? m_Render->m_Device : nullptr;
+    if (m_Render)
+        return m_Render->m_Device;
+    return g_Engine ? g_Engine->m_Render.m_Device : nullptr;
 }
 
 bool CTextureManager::CreateTexture(CTextureResource* resource)
@@ -42,7 +50,10 @@ bool CTextureManager::CreateTexture(CTextureResource* resource)
         return false;
     Texture record;
     if (!CreateTextureFromMemory(resource->GetPath(), resource->m_Data, resource->m_Size, record))
+    {
+        resource->m_Texture = Texture();
         return false;
+    }
     resource->m_Texture = record;
     resource->m_Width = static_cast<int>(record.size.x);
     resource->m_Height = static_cast<int>(record.size.y);

@@ -34,6 +34,10 @@ class CTextureManager : public ITextureManager
 public:
     // With no renderer given, the engine's renderer is used.
     explicit CTextureManager(CRender* render = nullptr) : m_Render(render) {}
+    // Releases the placeholder (the ordinary run never destroys the manager).
+    ~CTextureManager() override;
+    CTextureManager(const CTextureManager&) = delete;
+    CTextureManager& operator=(const CTextureManager&) = delete;
 
     // Fills the resource's Texture, width and height and frees its bytes on
     // success; on failure the resource keeps an empty record and its bytes.

@@ -250,10 +250,6 @@ TEST(CRender, WithoutDeviceOrBuffersNothingDrawsAndNothingCrashes)
             EXPECT_TRUE(d3d->lastDevice->draws.empty()) << c.name;
         }
         textures.ReleaseTexture(video);
-        render.ReleaseDevice();
-        if (d3d)
-            d3d->Release();
-        render.m_D3D = nullptr;
     }
 }
 
@@ -275,9 +271,6 @@ TEST(CRender, DeviceCreationStopsAtTheFirstSuccess)
     EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D24S8);
     EXPECT_EQ(p.PresentationInterval, UINT(D3DPRESENT_INTERVAL_IMMEDIATE));
     EXPECT_TRUE(p.Windowed);
-    render.ReleaseDevice();
-    d3d->Release();
-    render.m_D3D = nullptr;
 }
 
 TEST(CRender, ResetDeviceDrawsAgainWithTheStoredBlendModeAndWrap)

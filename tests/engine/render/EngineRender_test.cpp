@@ -1,0 +1,69 @@
+#include "QOR/core/CGameEngine.h"
+
+#include "d3d9/GlReadback.h"
+#include "d3d9/RecordingDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+struct EngineScope
+{
+    EngineScope()
+    {
+        QOR::g_Engine = &engine;
+    }
+    ~EngineScope() { engine.RunShutdown(); }
+    QOR::CGameEngine engine;
+};
+
+TEST(EngineRender, StartUpMakesTheDeviceAndAFrameClipsToTheLayoutArea)
+{
+    EngineScope scope;
+    QOR::CGameEngine& e = scope.engine;
+    testing::internal::CaptureStdout();
+    e.RunStartUp();
+    std::string out = testing::internal::GetCapturedStdout();
+    if (!e.m_Render.CanDraw())
+        GTEST_SKIP() << "no OpenGL device: " << out;
+    EXPECT_NE(out.find("Info: Try to create HAL HARDWARE\n"), std::string::npos);
+    EXPECT_EQ(out.find("Try to create HAL SOFTWARE"), std::string::npos);
+    EXPECT_EQ(e.m_Render.GetViewSize().y, 768.0f);
+    e.m_TextureManager->CreatePlaceholderTexture();
+    ASSERT_NE(e.m_TextureManager->GetPlaceholder().texture, nullptr);
+
+    e.m_DrawFlag = 1.0f;
+    e.Render();
+    std::vector<uint32_t> pixels;
+    UINT w = 0, h = 0;
+    ASSERT_TRUE(d3d9::ReadBackBuffer(e.m_Render.m_Device, pixels, w, h));
+    EXPECT_EQ(w, 1024u);
+    EXPECT_EQ(h, 768u);
+    // The mask rectangle is drawn with the placeholder but never shows.
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0xFF000000u; }));
+    DWORD stencil = TRUE;
+    e.m_Render.m_Device->GetRenderState(D3DRS_STENCILENABLE, &stencil);
+    EXPECT_EQ(stencil, DWORD(FALSE));
+    EXPECT_EQ(e.m_Render.m_TotalDrawCalls, 1);
+}
+
+TEST(EngineRender, WithoutADeviceTheFrameDoesNothing)
+{
+    EngineScope scope;
+    QOR::CGameEngine& e = scope.engine;
+    d3d9::RecordingDirect3D* d3d = d3d9::CreateRecordingDirect3D();
+    d3d->failCreations = 5;
+    e.m_Render.m_D3D = d3d;
+    testing::internal::CaptureStdout();
+    e.RunStartUp();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(e.m_Render.m_Device, nullptr);
+    e.m_TextureManager->CreatePlaceholderTexture();
+    e.m_DrawFlag = 1.0f;
+    e.Render();
+    e.Render();
+    EXPECT_EQ(e.m_Render.m_TotalDrawCalls, 0);
+}
+} // namespace

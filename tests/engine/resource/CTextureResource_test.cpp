@@ -1,0 +1,96 @@
+#include "QOR/resource/CTextureResource.h"
+
+#include "QOR/resource/CResourceManager.h"
+#include "support/Printed.h"
+#include "support/RenderHarness.h"
+#include "support/ResourceTree.h"
+
+#include "d3d9/d3d9.h"
+
+#include <gtest/gtest.h>
+
+using namespace QOR;
+using qortest::Printed;
+
+namespace
+{
+std::string Bytes(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct Textured
+{
+    qortest::RenderHarness harness{false};
+    qortest::ResourceTree tree;
+
+    Textured()
+    {
+        harness.textures.CreatePlaceholderTexture();
+        tree.cache.SetTextureManager(&harness.textures);
+        CTextureResource::SetPlaceholderSource(&harness.textures);
+    }
+    ~Textured() { CTextureResource::SetPlaceholderSource(nullptr); }
+
+    CTextureResource* Get(const std::string& path)
+    {
+        return dynamic_cast<CTextureResource*>(tree.cache.GetResource(path));
+    }
+};
+} // namespace
+
+TEST(CTextureResource, ImageBecomesATextureAndDropsItsBytes)
+{
+    Textured t;
+    ASSERT_TRUE(t.harness.Ready());
+    t.tree.Loose("images/a.png", Bytes(qortest::MakeSolidPng(4, 2, 255, 0, 0, 128)));
+    CTextureResource* texture = nullptr;
+    EXPECT_EQ(Printed([&] { texture = t.Get("images/a.png"); }), "");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->m_Texture.texture, nullptr);
+    EXPECT_FALSE(texture->IsPlaceholderRecord());
+    EXPECT_EQ(texture->m_Width, 4);
+    EXPECT_EQ(texture->m_Height, 2);
+    EXPECT_EQ(texture->m_Data, nullptr);
+    texture->Release();
+    t.tree.cache.ReleaseUnused();
+}
+
+TEST(CTextureResource, PngWithoutAlphaKeepsNoTextureAndIsReported)
+{
+    Textured t;
+    qortest::PngSpec rgb;
+    rgb.colorType = 2;
+    rgb.rows = {0, 1, 2, 3};
+    t.tree.Loose("images/rgb.png", Bytes(qortest::MakePng(rgb)));
+    CTextureResource* texture = nullptr;
+    EXPECT_EQ(Printed([&] { texture = t.Get("images/rgb.png"); }), "Info: Error: no such file - images/rgb.png\n");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->m_Texture.texture, nullptr);
+    EXPECT_NE(texture->m_Data, nullptr);
+}
+
+TEST(CTextureResource, MissingImageShowsThePlaceholderWhichIsNeverReleased)
+{
+    Textured t;
+    IDirect3DTexture9* placeholder = t.harness.textures.GetPlaceholder().texture;
+    ASSERT_NE(placeholder, nullptr);
+    CTextureResource* texture = nullptr;
+    Printed([&] { texture = t.Get("images/missing.png"); });
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->m_Texture.texture, placeholder);
+    EXPECT_TRUE(texture->IsPlaceholderRecord());
+    EXPECT_EQ(texture->m_Width, 32);
+    texture->Release();
+    t.tree.cache.ReleaseUnused();
+
+    CTextureResource* shared = CTextureResource::GetPlaceholder();
+    EXPECT_EQ(shared, CTextureResource::GetPlaceholder());
+    EXPECT_EQ(shared->m_Texture.texture, placeholder);
+    EXPECT_EQ(shared->m_Width, 32);
+    EXPECT_EQ(shared->m_Height, 32);
+    EXPECT_EQ(shared->m_Data, nullptr);
+    // Still alive: the release pass did not release the shared placeholder.
+    placeholder->AddRef();
+    EXPECT_EQ(placeholder->Release(), 1u);
+}

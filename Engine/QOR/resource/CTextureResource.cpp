@@ -29,16 +29,18 @@ CTextureResource::~CTextureResource()
     m_Texture.texture = nullptr;
 }
 
-bool CTextureResource::IsPlaceholderRecord() const
-{
-    return m_Texture.texture && m_Texture.texture == PlaceholderRecord().texture;
-}
-
 bool CTextureResource::Load(const std::string& path)
 {
+    if (m_Texture.texture && !m_HoldsPlaceholder && m_TextureManager)
+        m_TextureManager->ReleaseTexture(m_Texture);
+    m_Texture = Texture();
+    m_HoldsPlaceholder = false;
+    m_Width = 0;
+    m_Height = 0;
     if (!IResource::Load(path))
     {
         m_Texture = PlaceholderRecord();
+        m_HoldsPlaceholder = true;
         FreeData();
         m_Width = 32;
         m_Height = 32;
@@ -60,6 +62,7 @@ CTextureResource* CTextureResource::GetPlaceholder()
     static std::mutex refresh;
     std::lock_guard<std::mutex> lock(refresh);
     placeholder->m_Texture = PlaceholderRecord();
+    placeholder->m_HoldsPlaceholder = true;
     placeholder->m_Width = 32;
     placeholder->m_Height = 32;
     return placeholder;

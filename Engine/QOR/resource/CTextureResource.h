@@ -25,7 +25,8 @@ public:
     static CTextureResource* GetPlaceholder();
     static void SetPlaceholderSource(const CTextureManager* textures);
 
-    bool IsPlaceholderRecord() const;
+    // True when the record is the shared placeholder's, which is never released.
+    bool IsPlaceholderRecord() const { return m_HoldsPlaceholder; }
 
     Texture m_Texture;
     int m_Width = 0;
@@ -33,5 +34,6 @@ public:
 
 private:
     ITextureManager* m_TextureManager = nullptr;
+    bool m_HoldsPlaceholder = false;
 };
 } // namespace QOR

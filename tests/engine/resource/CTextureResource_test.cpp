@@ -94,3 +94,18 @@ TEST(CTextureResource, MissingImageShowsThePlaceholderWhichIsNeverReleased)
     placeholder->AddRef();
     EXPECT_EQ(placeholder->Release(), 1u);
 }
+
+TEST(CTextureResource, PlaceholderIsNotReleasedWhenItsSourceIsGoneFirst)
+{
+    Textured t;
+    IDirect3DTexture9* placeholder = t.harness.textures.GetPlaceholder().texture;
+    ASSERT_NE(placeholder, nullptr);
+    CTextureResource* texture = nullptr;
+    Printed([&] { texture = t.Get("images/missing.png"); });
+    texture->Release();
+    // The engine unpublishes the placeholder before its cache is destroyed.
+    CTextureResource::SetPlaceholderSource(nullptr);
+    t.tree.cache.ReleaseUnused();
+    placeholder->AddRef();
+    EXPECT_EQ(placeholder->Release(), 1u);
+}

@@ -288,5 +288,10 @@ void CPlayerManager::ApplyCurrentSettings()
         return;
     CBasePlayer* current = GetCurrentPlayer();
     g_Engine->SetFullscreen(current->m_Fullscreen);
+    // The sound list is not loaded yet at start, so these are ignored there;
+    // the loading scene sets the groups again once it is.
+    g_Engine->m_SoundManager.SetGroupVolume("ambience", current->m_SoundVolume / 100.0f);
+    g_Engine->m_SoundManager.SetGroupVolume("sounds", current->m_SoundVolume / 100.0f);
+    g_Engine->m_SoundManager.SetGroupVolume("music", current->m_MusicVolume / 100.0f);
 }
 } // namespace QOR

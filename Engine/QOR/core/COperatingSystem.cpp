@@ -57,6 +57,7 @@ void Activate(bool active)
     if (active)
     {
         g_Engine->m_SoundManager.ResumeAll();
+        g_Engine->m_Render.CheckDevice();
         g_Engine->RestoreScenes();
         // The time spent inactive is not passed on as a step.
         g_Engine->m_TimeManager->GetDeltaTime();
@@ -64,6 +65,7 @@ void Activate(bool active)
     else
     {
         g_Engine->m_SoundManager.PauseAll();
+        g_Engine->m_Render.CheckDevice();
     }
 }
 } // namespace
@@ -170,6 +172,8 @@ void COperatingSystem::SetFullscreen(bool on)
             engine.m_Fullscreen = true;
             engine.m_CurrentSize = engine.m_FullscreenSize;
             SetFullscreen(true);
+            if (CBasePlayer* player = engine.m_PlayerManager.GetCurrentPlayer())
+                player->m_Fullscreen = true;
             return;
         }
         SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, LONG_PTR(kWindowedExStyle));
@@ -193,6 +197,7 @@ void COperatingSystem::SetFullscreen(bool on)
     UpdateWindow(m_hWnd);
     SetForegroundWindow(m_hWnd);
     SetActiveWindow(m_hWnd);
+    engine.m_Render.CreateDevice();
 }
 
 bool COperatingSystem::RunTurn()
@@ -257,16 +262,20 @@ LRESULT COperatingSystem::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     case WM_ENTERSIZEMOVE:
         engine.m_Paused = true;
         engine.m_SoundManager.PauseAll();
+        engine.m_Render.CheckDevice();
         return 0;
     case WM_EXITSIZEMOVE:
         engine.m_Paused = false;
         engine.m_SoundManager.ResumeAll();
+        engine.m_Render.CheckDevice();
         engine.m_TimeManager->GetDeltaTime();
         return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT)
         {
-            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+            // The custom cursor is drawn by the engine; the system's is hidden then.
+            CBasePlayer* player = engine.m_PlayerManager.GetCurrentPlayer();
+            SetCursor(player && player->m_CustomCursor ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
             return 0;
         }
         ShowCursor(TRUE);

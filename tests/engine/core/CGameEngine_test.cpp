@@ -172,8 +172,12 @@ TEST(CGameEngine, SmallScreensRefuseWindowedMode)
         o.desktopDpi = c.dpi;
         Started s(o);
         s.engine().SetFullscreen(true);
+        QOR::CBasePlayer* player = s.engine().m_PlayerManager.GetCurrentPlayer();
+        ASSERT_NE(player, nullptr);
+        player->m_Fullscreen = false;
         s.engine().SetFullscreen(false);
         EXPECT_EQ(s.engine().m_Fullscreen, c.staysFullscreen) << c.w << "x" << c.h << "@" << c.dpi;
+        EXPECT_EQ(player->m_Fullscreen, c.staysFullscreen); // the profile learns it too
         Vector expected = c.staysFullscreen ? Vector(float(c.w), float(c.h)) : Vector(1024, 768);
         EXPECT_EQ(s.engine().m_DisplayMetrics.GetWindowSize(), expected);
     }
@@ -234,6 +238,20 @@ TEST(CGameEngine, InactiveTurnsNeitherUpdateNorCountTheirTime)
     EXPECT_FALSE(s.engine().m_Paused);
     s.harness.Step(3);
     EXPECT_NEAR(s.engine().m_TotalTime - before, 3 * double(0.001f), 1e-9);
+}
+
+TEST(CGameEngine, SystemCursorHiddenOverTheClientWhileTheCustomOneIsUsed)
+{
+    Started s;
+    QOR::CBasePlayer* player = s.engine().m_PlayerManager.GetCurrentPlayer();
+    ASSERT_NE(player, nullptr);
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    for (bool custom : {true, false})
+    {
+        player->m_CustomCursor = custom;
+        SendMessageW(s.harness.Window(), WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(SetCursor(arrow), custom ? nullptr : arrow);
+    }
 }
 
 TEST(CGameEngine, LoopEndsOnTheQuitMessage)

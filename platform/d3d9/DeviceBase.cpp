@@ -1,5 +1,6 @@
 #include "d3d9/DeviceBase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -322,14 +323,16 @@ HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, 
     const uint16_t* indices = reinterpret_cast<const uint16_t*>(m_Indices->Data()) + startIndex;
     uint64_t vertexBytes = m_Stream->Size();
     uint64_t first = m_StreamOffset + uint64_t(baseVertex) * m_StreamStride;
+    uint16_t lowest = 0xFFFF, highest = 0;
     for (uint64_t i = 0; i < indexCount; ++i)
     {
-        uint64_t end = first + (uint64_t(indices[i]) + 1) * m_StreamStride;
-        if (end > vertexBytes)
-            return D3DERR_INVALIDCALL;
+        lowest = std::min(lowest, indices[i]);
+        highest = std::max(highest, indices[i]);
     }
+    if (first + (uint64_t(highest) + 1) * m_StreamStride > vertexBytes)
+        return D3DERR_INVALIDCALL;
     DrawSource source{m_Stream->Data() + first, m_StreamStride, indices, static_cast<UINT>(indexCount),
-                      minIndex, numVertices, type, primitiveCount};
+                      minIndex, numVertices, lowest, highest, type, primitiveCount};
     return DoDraw(source);
 }
 

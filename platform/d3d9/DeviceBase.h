@@ -64,6 +64,8 @@ public:
         UINT indexCount;
         UINT minIndex;
         UINT numVertices;
+        UINT lowestIndex; // the range the indices really use
+        UINT highestIndex;
         D3DPRIMITIVETYPE type;
         UINT primitiveCount;
     };

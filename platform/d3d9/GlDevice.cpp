@@ -346,8 +346,9 @@ HRESULT GlDevice::DoDraw(const DrawSource& source)
     glVertexPointer(3, GL_FLOAT, stride, source.vertices);
     glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, source.vertices + 12);
     glTexCoordPointer(2, GL_FLOAT, stride, source.vertices + 16);
-    glDrawElements(Primitive(source.type), static_cast<GLsizei>(source.indexCount), GL_UNSIGNED_SHORT,
-                   source.indices);
+    // The index range lets GL copy only the vertices the draw uses.
+    glDrawRangeElements(Primitive(source.type), source.lowestIndex, source.highestIndex,
+                        static_cast<GLsizei>(source.indexCount), GL_UNSIGNED_SHORT, source.indices);
     return D3D_OK;
 }
 

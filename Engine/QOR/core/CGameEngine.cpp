@@ -121,6 +121,8 @@ void CGameEngine::Update()
 
     m_SoundManager.Update(float(dt));
 
+    m_TweenManager.Update(float(dt));
+
     if (m_VideoManager)
         m_VideoManager->update(float(dt));
 }

@@ -11,6 +11,7 @@
 #include "QOR/resource/CResourceManager.h"
 #include "QOR/sound/CSoundManager.h"
 #include "QOR/player/CPlayerManager.h"
+#include "QOR/tween/CTweenManager.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/CStencilClip.h"
 #include "QOR/render/CTextureManager.h"
@@ -89,6 +90,7 @@ public:
     uint8_t m_KeyStates[256] = {};
     float m_WheelDelta = 0.0f;
     CRandom m_Random;
+    CTweenManager m_TweenManager;
     CAtlasManager m_AtlasManager;
     CResourceMap m_ResourceMap;
     CResourceManager m_ResourceManager;

@@ -6,6 +6,7 @@
 #include "QOR/core/Matrix.h"
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/EngineAccess.h"
+#include "QOR/tween/CTweenManager.h"
 
 #include <algorithm>
 
@@ -30,6 +31,8 @@ CBaseObject::CBaseObject(const std::string& name) : m_Name(name), m_HitPolygon(4
 
 CBaseObject::~CBaseObject()
 {
+    // A tween must never write into a deleted object.
+    GetEngineTweenManager().RemoveTweensOf(this);
     if (m_Parent)
     {
         CBaseObject* parent = m_Parent;

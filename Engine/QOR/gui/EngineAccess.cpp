@@ -1,6 +1,8 @@
 #include "QOR/gui/EngineAccess.h"
 
+#include "QOR/core/CGameEngine.h"
 #include "QOR/gui/CGuiFactory.h"
+#include "QOR/tween/CTweenManager.h"
 
 namespace QOR
 {
@@ -27,6 +29,14 @@ void SetDetachedKeyState(int key, int state)
 CGuiFactory& GetEngineGuiFactory()
 {
     static CGuiFactory detached;
+    return detached;
+}
+
+CTweenManager& GetEngineTweenManager()
+{
+    if (g_Engine)
+        return g_Engine->m_TweenManager;
+    static CTweenManager detached;
     return detached;
 }
 } // namespace QOR

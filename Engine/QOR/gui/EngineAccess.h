@@ -4,6 +4,7 @@
 namespace QOR
 {
 class CGuiFactory;
+class CTweenManager;
 
 // The engine values the screen tree reads, taken from g_Engine. With no
 // engine (tools, unit tests) they come from a detached state that starts at
@@ -17,4 +18,6 @@ int GetEngineKeyState(int key);
 void SetDetachedKeyState(int key, int state);
 // The engine's gui factory; without an engine one detached factory of the process.
 CGuiFactory& GetEngineGuiFactory();
+// The engine's tween manager; without an engine one detached manager of the process.
+CTweenManager& GetEngineTweenManager();
 } // namespace QOR

@@ -3,6 +3,7 @@
 #include "QOR/core/Log.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/EngineAccess.h"
+#include "QOR/tween/CTweenManager.h"
 #include "QOR/scene/CBaseScene.h"
 
 #include <algorithm>
@@ -41,7 +42,8 @@ void CSceneManager::OnSceneDeleted(CBaseScene* scene)
     }
 }
 
-void CSceneManager::DropRunningAnimations() {}
+// Running tweens go without their callbacks; action queues end with their scenes.
+void CSceneManager::DropRunningAnimations() { GetEngineTweenManager().Clear(); }
 
 void CSceneManager::ShowScene(const std::string& name)
 {

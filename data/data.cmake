@@ -113,6 +113,12 @@ foreach(video cinematic_start cinematic_end map_clear_1 map_clear_2)
   qor_data_rule(OUTPUTS video/${video}.ogv ARGS video ${video} video/${video}.ogv)
 endforeach()
 
+# Folder-style button states (the cut-scene's skip button reads this folder).
+foreach(state normal over clicked disabled)
+  qor_data_rule(OUTPUTS images/gui/buttons/game/wide/${state}.png
+    ARGS widget button ${state} 240 72 0.08 images/gui/buttons/game/wide/${state}.png)
+endforeach()
+
 # Levels: a sample of the cutter's output; the level list itself is
 # xml/quiltora_levels/balance.xml.
 qor_data_level(1 quilt 640 480 101 4 3 static=5)

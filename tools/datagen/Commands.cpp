@@ -8,6 +8,7 @@
 #include "PngFile.h"
 #include "SoundSynth.h"
 #include "VideoMaker.h"
+#include "WidgetPainter.h"
 #include "VorbisWriter.h"
 
 #include <cstdio>
@@ -50,6 +51,21 @@ int Font(const std::vector<std::string>& args)
     const BakedFont font = BakeFont(args[1], ToInt(args[2]), GameCharacterSet());
     WritePng(args[4], font.page);
     WriteFileText(args[3], BmFontXml(font, std::filesystem::path(args[4]).filename().string()));
+    return 0;
+}
+
+// widget <paint> <state> <width> <height> <hue> <out.png>: one interface
+// picture as a file of its own (for widgets that read a folder of states).
+int Widget(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 6, "widget <paint> <state> <width> <height> <hue> <out.png>");
+    WidgetSpec spec;
+    spec.paint = args[1];
+    spec.state = args[2];
+    spec.width = ToInt(args[3]);
+    spec.height = ToInt(args[4]);
+    spec.hue = std::stof(args[5]);
+    WritePng(args[6], PaintWidget(spec));
     return 0;
 }
 
@@ -153,6 +169,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&)>>
         {"font", Font},
         {"sound", Sound},
         {"video", Video},
+        {"widget", Widget},
     };
     return table;
 }

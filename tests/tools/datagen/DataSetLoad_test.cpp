@@ -9,12 +9,10 @@
 #include "QOR/sound/CSoundManager.h"
 #include "support/EngineHarness.h"
 #include "support/Printed.h"
-#include "support/RenderHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
 namespace fs = std::filesystem;
 
@@ -56,36 +54,7 @@ void Install(const qortest::EngineHarness& harness, Source source)
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-// The sound list's files through the engine's resource cache, as the game
-// will hand them over once the engine owns its sound manager.
-class CacheSoundFiles : public QOR::ISoundFileSource
-{
-public:
-    explicit CacheSoundFiles(QOR::CResourceManager& cache) : m_Cache(cache) {}
-    QOR::SoundFileBytes TakeOgg(const std::string& path) override
-    {
-        QOR::IResource* r = m_Cache.GetResource(path);
-        return r ? QOR::SoundFileBytes{r->m_Data, r->m_Size} : QOR::SoundFileBytes{};
-    }
-    const pugi::xml_document* TakeXml(const std::string& path) override
-    {
-        auto* r = dynamic_cast<QOR::CXMLResource*>(m_Cache.GetResource(path));
-        if (r)
-            m_Xml[&r->GetDocument()] = r;
-        return r ? &r->GetDocument() : nullptr;
-    }
-    void ReleaseXml(const pugi::xml_document* document) override
-    {
-        m_Xml.at(document)->Release();
-        m_Xml.erase(document);
-    }
-
-private:
-    QOR::CResourceManager& m_Cache;
-    std::map<const pugi::xml_document*, QOR::IResource*> m_Xml;
-};
-
-void LoadEverything(qortest::EngineHarness& harness, qortest::RenderHarness& render)
+void LoadEverything(qortest::EngineHarness& harness)
 {
     QOR::CGameEngine& engine = harness.Engine();
     ASSERT_TRUE(harness.Init());
@@ -106,14 +75,14 @@ void LoadEverything(qortest::EngineHarness& harness, qortest::RenderHarness& ren
     EXPECT_GT(levels, 0);
     EXPECT_GT(trophies, 0);
 
-    engine.m_AtlasManager.LoadFolder(engine.m_AtlasFolder, *engine.m_FileSystem, engine.m_ResourceManager);
+    // The engine's load step: placeholder, atlases, sound device, profiles.
+    harness.Start();
     const QOR::AtlasRegion* button = engine.m_AtlasManager.GetRegion("btn_blue_normal");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->m_TexturePath, "atlases/quiltora_0.png");
 
     // Every picture becomes a texture of its own size; the edition's table
     // sends the badge to the desktop file.
-    engine.m_ResourceManager.SetTextureManager(&render.textures);
     std::vector<std::string> pictures = DataFiles(".png");
     pictures.push_back("images/edition_badge.png");
     for (const std::string& path : pictures)
@@ -137,10 +106,8 @@ void LoadEverything(qortest::EngineHarness& harness, qortest::RenderHarness& ren
         xml->Release();
     }
 
-    CacheSoundFiles files(engine.m_ResourceManager);
-    QOR::CSoundManager sounds;
-    sounds.SetFileSource(&files);
-    sounds.Init();
+    // As the loading scene's thread does.
+    QOR::CSoundManager& sounds = engine.m_SoundManager;
     sounds.LoadSounds("xml/sounds.xml");
     ASSERT_TRUE(sounds.IsLoaded());
     for (const datagen::SoundRecipe& recipe : datagen::SoundRecipes())
@@ -153,9 +120,7 @@ void LoadEverything(qortest::EngineHarness& harness, qortest::RenderHarness& ren
         EXPECT_EQ(sound->GetChannels(), recipe.channels);
         EXPECT_EQ(sound->IsStreamed(), recipe.music);
     }
-    sounds.Shutdown();
     engine.m_ResourceManager.ReleaseUnused();
-    engine.m_ResourceManager.SetTextureManager(nullptr);
 }
 } // namespace
 
@@ -165,11 +130,9 @@ TEST(DataSetLoad, EngineLoadersReadTheDataSetWithoutErrors)
     for (Source source : {Source::Loose, Source::Pack})
     {
         SCOPED_TRACE(source == Source::Loose ? "loose files" : "game.pack");
-        // The textures refer to the render harness, so it outlives the engine.
-        qortest::RenderHarness render(false);
         qortest::EngineHarness harness;
         Install(harness, source);
-        const std::string printed = qortest::Printed([&] { LoadEverything(harness, render); });
+        const std::string printed = qortest::Printed([&] { LoadEverything(harness); });
         EXPECT_FALSE(HasFailure()) << printed;
         EXPECT_EQ(printed.find("Error"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("something try to unsubscribe"), std::string::npos) << printed;

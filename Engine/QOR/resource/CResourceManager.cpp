@@ -13,19 +13,22 @@ namespace QOR
 {
 CResourceManager::~CResourceManager()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Loaded.wait(lock, [this] { return m_Loading.empty(); });
     m_Resources.clear();
 }
 
 IResource* CResourceManager::GetResource(const std::string& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     std::string key = m_ResourceMap ? m_ResourceMap->GetRealPath(path) : path;
+    std::unique_lock<std::mutex> lock(m_Mutex);
     auto found = m_Resources.find(key);
     if (found != m_Resources.end())
     {
-        found->second->AddReference();
-        return found->second.get();
+        IResource* cached = found->second.get();
+        cached->AddReference();
+        m_Loaded.wait(lock, [&] { return m_Loading.count(key) == 0; });
+        return cached;
     }
 
     std::unique_ptr<IResource> resource;
@@ -49,20 +52,38 @@ IResource* CResourceManager::GetResource(const std::string& path)
         return nullptr;
     }
     resource->SetFileSystem(m_FileSystem);
-    if (!resource->Load(key))
-        LogInfo("Error: no such file - %s", path.c_str());
+    // Cached with its reference before the load, so a release pass meanwhile
+    // keeps it and a second caller of the same path waits for it.
     resource->AddReference();
     IResource* result = resource.get();
     m_Resources[key] = std::move(resource);
+    m_Loading.insert(key);
+    lock.unlock();
+
+    struct Done
+    {
+        CResourceManager& cache;
+        const std::string& key;
+        ~Done()
+        {
+            {
+                std::lock_guard<std::mutex> relock(cache.m_Mutex);
+                cache.m_Loading.erase(key);
+            }
+            cache.m_Loaded.notify_all();
+        }
+    } done{*this, key};
+    if (!result->Load(key))
+        LogInfo("Error: no such file - %s", path.c_str());
     return result;
 }
 
 void CResourceManager::ReleaseUnused()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     std::vector<std::string> unused;
     for (const auto& [key, resource] : m_Resources)
-        if (resource->GetRefCount() == 0)
+        if (resource->GetRefCount() == 0 && m_Loading.count(key) == 0)
             unused.push_back(key);
     for (const std::string& key : unused)
         m_Resources.erase(key);
@@ -79,7 +100,8 @@ void CResourceManager::PrintStatistics()
     std::vector<Record> records;
     int total = 0;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Loaded.wait(lock, [this] { return m_Loading.empty(); });
         for (const auto& [key, resource] : m_Resources)
         {
             int kilobytes = (int)((float)resource->m_Size * (1.0f / 1024.0f));
@@ -106,13 +128,13 @@ void CResourceManager::PrintStatistics()
 
 size_t CResourceManager::GetCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Resources.size();
 }
 
 IResource* CResourceManager::Find(const std::string& key)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     auto found = m_Resources.find(key);
     return found == m_Resources.end() ? nullptr : found->second.get();
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "QOR/resource/IResource.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace QOR
@@ -13,8 +15,10 @@ class IFileSystem;
 class ITextureManager;
 
 // Loads every image, sound and XML file once and shares it. Keys are the
-// edition-remapped paths. One lock covers the map, so the loader thread and
-// the main thread may both request resources; a load runs under the lock.
+// edition-remapped paths. One lock covers the map and the reference counts
+// taken there, so the loader thread and the main thread may both request
+// resources. A file is read outside the lock: a slow load holds up only the
+// callers that ask for that same path, who wait until it is complete.
 class CResourceManager
 {
 public:
@@ -44,7 +48,9 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<IResource>> m_Resources;
-    std::recursive_mutex m_Mutex;
+    std::set<std::string> m_Loading; // keys whose Load is still running
+    std::mutex m_Mutex;
+    std::condition_variable m_Loaded;
     IFileSystem* m_FileSystem = nullptr;
     const CResourceMap* m_ResourceMap = nullptr;
     ITextureManager* m_TextureManager = nullptr;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
 
 using namespace QOR;
@@ -203,4 +206,70 @@ TEST(CResourceManager, TwoThreadsShareOneResourcePerPath)
         EXPECT_EQ(seen[0][i]->GetRefCount(), 0);
     }
     EXPECT_EQ(tree.cache.GetCount(), (size_t)paths);
+}
+
+namespace
+{
+// Holds the read of one path until released, to stand for a slow load.
+class GatedFileSystem : public CFileSystem
+{
+public:
+    FileData ReadFile(const std::string& path, const std::string& mode) override
+    {
+        if (path == gated)
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            started = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return open; });
+        }
+        return CFileSystem::ReadFile(path, mode);
+    }
+    void WaitStarted()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return started; });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+    std::string gated;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool open = false;
+};
+} // namespace
+
+TEST(CResourceManager, SlowLoadHoldsUpOnlyItsOwnPath)
+{
+    ResourceTree tree;
+    GatedFileSystem gate;
+    gate.SetRootFolder(tree.fs.GetRootFolder());
+    gate.gated = "atlases/slow.xml";
+    tree.cache.SetFileSystem(&gate);
+    tree.Loose("atlases/slow.xml", "<slow/>");
+    tree.Loose("fast.xml", "<fast/>");
+
+    IResource* loaderResult = nullptr;
+    std::thread loader([&] { loaderResult = tree.cache.GetResource("atlases/slow.xml"); });
+    gate.WaitStarted();
+    auto fast = std::async(std::launch::async, [&] { return tree.cache.GetResource("fast.xml"); });
+    bool fastDone = fast.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(fastDone) << "an unrelated request waited for the slow load";
+    auto second = std::async(std::launch::async, [&] { return tree.cache.GetResource("atlases/slow.xml"); });
+    if (fastDone)
+        tree.cache.ReleaseUnused(); // the loading resource is kept
+    gate.Open();
+    loader.join();
+    auto* slow = dynamic_cast<CXMLResource*>(second.get());
+    ASSERT_NE(slow, nullptr);
+    EXPECT_EQ(slow, loaderResult);
+    EXPECT_STREQ(slow->GetRoot().name(), "slow");
+    EXPECT_EQ(slow->GetRefCount(), 2);
+    EXPECT_STREQ(dynamic_cast<CXMLResource*>(fast.get())->GetRoot().name(), "fast");
 }

@@ -2,6 +2,7 @@
 
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/CContainerObject.h"
+#include "QOR/gui/CWindowObject.h"
 
 namespace QOR
 {
@@ -12,6 +13,7 @@ CGuiFactory::CGuiFactory()
 {
     RegisterType<CBaseObject>("base");
     RegisterType<CContainerObject>("container");
+    RegisterType<CWindowObject>("window");
 }
 
 CGuiFactory::~CGuiFactory() = default;

@@ -193,7 +193,8 @@ void CTweenManager::Apply(TweenRecord& recordRef, float time)
 {
     TweenRecord r = recordRef;
     auto eval = [&r, time](const Range& range) {
-        if (!(r.duration > 0.0f))
+        // The end is exact (a truncated alpha of 254.99998 would stay 254).
+        if (!(r.duration > 0.0f) || time >= r.duration)
             return range.start + range.change;
         return r.easing(time, range.start, range.change, r.duration);
     };

@@ -20,7 +20,8 @@ float OutIn(EaseFunction out, EaseFunction in, float t, float b, float c, float 
 }
 } // namespace
 
-float EaseLinear(float t, float b, float c, float d) { return c * t / d + b; }
+// c * (t / d) rather than c * t / d, so that t = d gives exactly b + c.
+float EaseLinear(float t, float b, float c, float d) { return c * (t / d) + b; }
 
 float EaseInQuad(float t, float b, float c, float d)
 {

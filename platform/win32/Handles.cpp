@@ -8,7 +8,9 @@ namespace win32::detail
 namespace
 {
 std::mutex g_handleMutex;
-std::map<HANDLE, std::shared_ptr<KernelObject>> g_handles;
+// Never destroyed: objects behind open handles live until the process ends,
+// and whatever they point to must stay reachable until then.
+std::map<HANDLE, std::shared_ptr<KernelObject>>& g_handles = *new std::map<HANDLE, std::shared_ptr<KernelObject>>();
 } // namespace
 
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object)

@@ -95,7 +95,13 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     g_videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (g_videoReady)
+    {
         SDL_StartTextInput();
+        // Keeps the GL driver loaded for the life of the process: SDL would
+        // unload it with the last window, and a driver loaded again per
+        // window costs time and leaves its allocations unaccounted for.
+        SDL_GL_LoadLibrary(nullptr);
+    }
     return g_videoReady;
 }
 

@@ -56,7 +56,14 @@ void ApplyPlacement(SDL_Window* sdl, DWORD style, int x, int y, int cx, int cy, 
     if (popup && coversDesktop)
     {
         if (!isFullscreen)
+        {
+            // Placed over the desktop first, as the pop-up itself would be,
+            // so that a desktop without a window manager shows it too.
+            SDL_SetWindowBordered(sdl, SDL_FALSE);
+            SDL_SetWindowPosition(sdl, 0, 0);
+            SDL_SetWindowSize(sdl, desktop.w, desktop.h);
             SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
     }
     else
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -99,7 +100,12 @@ TEST(GeneratedFonts, GlyphMetricsAndPixelsMatchFreeType)
         int kernings = 0;
         for (const pugi::xml_node k : font.child("kernings").children("kerning"))
         {
-            (void)k;
+            FT_Vector v{};
+            ASSERT_EQ(FT_Get_Kerning(ft.face, FT_Get_Char_Index(ft.face, FT_ULong(Attr(k, "first"))),
+                                     FT_Get_Char_Index(ft.face, FT_ULong(Attr(k, "second"))), FT_KERNING_DEFAULT, &v),
+                      0);
+            EXPECT_EQ(Attr(k, "amount"), int(std::lround(double(v.x) / 64.0))) << Attr(k, "first") << " " << Attr(k, "second");
+            EXPECT_NE(Attr(k, "amount"), 0);
             ++kernings;
         }
         EXPECT_EQ(kernings, Attr(font.child("kernings"), "count"));

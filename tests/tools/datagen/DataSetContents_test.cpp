@@ -141,3 +141,50 @@ TEST(DataSetContents, LevelListMatchesItsSceneFilesAndPictures)
             levelsCount = e.attribute("value").as_int();
     EXPECT_EQ(levelsCount, levels);
 }
+
+// Every setting the engine and the game read, under the type its reader asks
+// for: a key stored under another type reads as missing.
+TEST(DataSetContents, ConfigurationHasEveryKeyUnderItsType)
+{
+    QOR_REQUIRE_DATA_SET();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((DataSetRoot() + "xml/config.xml").c_str()));
+    std::map<std::string, std::string> types;
+    for (const pugi::xml_node e : doc.document_element().children("element"))
+        types[e.attribute("id").value()] = e.attribute("type").value();
+    const std::map<std::string, std::vector<const char*>> wanted{
+        {"string",
+         {"start_scene", "company_name", "product_name", "publisher_name", "locale", "patch_place_effect_show_type",
+          "patch_place_effect_hide_type", "map_marker_star_path"}},
+        {"bool", {"use_default_player", "cheats"}},
+        {"int",
+         {"rotate_step_count", "levels_count", "trophy_count", "patch_allowable_miss", "tape_max_slots",
+          "time_throw_min_level", "time_throw_max_level", "time_throw_min_patches",
+          "time_throw_add_patches_for_level", "time_throw_max_multiplier", "time_throw_start_score_for_patch",
+          "time_throw_score_multiplier_increse", "time_throw_skip_levels_count", "hint_particle_count_miltiplier",
+          "map_inertia_multiplier_deceleration", "map_marker_stars_3_star_2_rotate"}},
+        {"float",
+         {"dark_show_and_hide_speed", "rotate_time_count", "patch_go_to_place_speed", "patch_shadow_fly_offset_x",
+          "patch_shadow_fly_offset_y", "patch_shadow_table_offset_x", "patch_shadow_table_offset_y",
+          "patch_shadow_fly_alpha", "patch_shadow_table_alpha", "patch_place_effect_show_time",
+          "patch_place_effect_hide_time", "hint_size_on_tape", "hint_size_on_table", "hint_tape_size_up_time",
+          "hint_tape_size_down_time", "hint_table_size_up_time", "hint_table_size_down_time",
+          "tape_tweener_speed", "time_throw_multiplier_pointer_step_x", "time_throw_start_time",
+          "time_throw_add_second_for_patch", "time_throw_multiplier_waiting", "tutorial_show_time", "map_width",
+          "map_height", "map_small_image_btn_offset", "map_small_image_border_offset",
+          "map_move_with_mouse_offset", "map_move_with_mouse_inertion", "map_marker_offset_x",
+          "map_marker_offset_y", "map_marker_stars_1_star_1_pos_x", "map_marker_stars_3_star_3_pos_y"}},
+    };
+    for (const auto& [type, keys] : wanted)
+        for (const char* key : keys)
+        {
+            ASSERT_EQ(types.count(key), 1u) << key;
+            EXPECT_EQ(types[key], type) << key;
+        }
+    // The hint particle count divides by this setting.
+    int multiplier = 0;
+    for (const pugi::xml_node e : doc.document_element().children("element"))
+        if (std::string(e.attribute("id").value()) == "hint_particle_count_miltiplier")
+            multiplier = e.attribute("value").as_int();
+    EXPECT_GT(multiplier, 0);
+}

@@ -3,6 +3,7 @@
 #include "QOR/core/Log.h"
 #include "QOR/core/SinTable.h"
 #include "QOR/resource/CTextureResource.h"
+#include "QOR/sound/OpenAL_AudioInterfaceFactory.h"
 
 #include "theora/TheoraVideoManager.h"
 
@@ -92,6 +93,10 @@ void CGameEngine::Load()
     m_SoundManager.Init();
     if (!m_VideoManager)
         m_VideoManager = new TheoraVideoManager(1);
+    // Made but never given to the video manager: clips play without their
+    // embedded sound. Kept for the process, so nothing leaks.
+    static OpenAL_AudioInterfaceFactory audioFactory;
+    (void)audioFactory;
     std::string company, product, publisher;
     m_Config.GetString(company, "company_name");
     m_Config.GetString(product, "product_name");

@@ -53,6 +53,10 @@ void CDisplayMetrics::Compute(const Vector& windowSize, Vector& designSizeOut)
 
 const std::string& CDisplayMetrics::GetLocale()
 {
+    // Taken from the configuration the first time it is asked for; the
+    // string table may set it later.
+    if (m_Locale.empty() && g_Engine)
+        g_Engine->m_Config.GetString(m_Locale, "locale");
     return m_Locale;
 }
 } // namespace QOR

@@ -262,3 +262,18 @@ TEST(CGameEngine, LoopEndsOnTheQuitMessage)
     EXPECT_FALSE(s.engine().m_Quit);
 }
 } // namespace
+
+namespace
+{
+TEST(CGameEngine, LocaleComesFromTheConfigurationUntilSet)
+{
+    testing::internal::CaptureStdout();
+    qortest::EngineHarness h;
+    h.WriteResource("xml/config.xml", "<config><element id=\"locale\" type=\"string\" value=\"de\"/></config>");
+    h.Init();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(h.Engine().m_DisplayMetrics.GetLocale(), "de");
+    h.Engine().m_DisplayMetrics.SetLocale("fr");
+    EXPECT_EQ(h.Engine().m_DisplayMetrics.GetLocale(), "fr");
+}
+} // namespace

@@ -209,3 +209,17 @@ TEST(PngDecoder, ReadPastTheEndIsAnErrorNotACrash)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(PngDecoder, SidesUpToTheTextureLimitDecode)
+{
+    for (int width : {8191, 8192, 8193})
+    {
+        PngSpec spec = Spec(width, 1, PNG_COLOR_TYPE_RGBA, 8, {});
+        std::vector<uint8_t> file = MakePng(spec);
+        QOR::PngImage image;
+        EXPECT_EQ(QOR::DecodePng(file.data(), file.size(), image), width <= QOR::kMaxImageSide) << width;
+    }
+}
+} // namespace

@@ -3,6 +3,8 @@
 #include "QOR/core/Log.h"
 #include "QOR/core/SinTable.h"
 #include "QOR/resource/CTextureResource.h"
+#include "QOR/gui/CContainerObject.h"
+#include "QOR/gui/CCursorObject.h"
 #include "QOR/sound/OpenAL_AudioInterfaceFactory.h"
 
 #include "theora/TheoraVideoManager.h"
@@ -28,10 +30,15 @@ CGameEngine::CGameEngine()
     m_SoundManager.SetResourceManager(&m_ResourceManager);
     m_ResourceManager.SetTextureManager(m_TextureManager);
     CTextureResource::SetPlaceholderSource(m_TextureManager);
+    m_Cursor = new CCursorObject("Cursor");
 }
 
 CGameEngine::~CGameEngine()
 {
+    // Scenes and the cursor hold resources of the cache, which goes before them.
+    m_SceneManager.DestroyScenes();
+    delete m_Cursor;
+    m_Cursor = nullptr;
     if (g_Engine == this)
         g_Engine = nullptr;
     CTextureResource::SetPlaceholderSource(nullptr);
@@ -105,6 +112,9 @@ void CGameEngine::Load()
     m_PlayerManager.LoadAll();
     for (int i = 0; i < m_PlayerManager.GetSlotCount(); ++i)
         m_PlayerManager.GetSlot(i)->LoadDescriptions();
+    std::string startScene;
+    m_Config.GetString(startScene, "start_scene");
+    m_SceneManager.ShowScene(startScene);
 }
 
 void CGameEngine::Update()
@@ -125,11 +135,12 @@ void CGameEngine::Update()
         m_DrawFlag = 0.0f;
 
     m_SoundManager.Update(float(dt));
-
+    if (m_Cursor)
+        m_Cursor->UpdateCursorTexture();
     m_TweenManager.Update(float(dt));
-
     if (m_VideoManager)
         m_VideoManager->update(float(dt));
+    m_SceneManager.Update();
 }
 
 void CGameEngine::Render()
@@ -149,6 +160,13 @@ void CGameEngine::Render()
     }
     m_StencilClip.AddRect(Transform(), clipWidth, clipHeight);
     m_StencilClip.End();
+
+    m_SceneManager.GetRoot()->Draw();
+    if (m_Cursor && m_Cursor->IsVisible())
+    {
+        m_Cursor->SetPosition(m_MousePos);
+        m_Cursor->Draw();
+    }
 
     m_Render.Flush(true);
     m_Render.ForgetCurrentTexture();
@@ -174,5 +192,7 @@ void CGameEngine::Quit()
 
 void CGameEngine::RestoreScenes()
 {
+    m_SceneManager.GetRoot()->UpdateLayout();
+    m_SceneManager.GetRoot()->OnRestore();
 }
 } // namespace QOR

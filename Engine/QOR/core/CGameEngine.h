@@ -8,8 +8,10 @@
 #include "QOR/core/CTimeManager.h"
 #include "QOR/core/Vector.h"
 #include "QOR/fs/CFileSystem.h"
+#include "QOR/gui/CGuiFactory.h"
 #include "QOR/resource/CResourceManager.h"
 #include "QOR/sound/CSoundManager.h"
+#include "QOR/scene/CSceneManager.h"
 #include "QOR/player/CPlayerManager.h"
 #include "QOR/tween/CTweenManager.h"
 #include "QOR/render/CRender.h"
@@ -21,6 +23,11 @@
 #include <string>
 
 class TheoraVideoManager;
+
+namespace QOR
+{
+class CCursorObject;
+}
 
 namespace QOR
 {
@@ -71,6 +78,7 @@ public:
     double m_TimeStep = 0.0;
     double m_TotalTime = 0.0;
     CConfig m_Config;
+    CSceneManager m_SceneManager;
     CPlayerManager m_PlayerManager;
     // Made by Load; its worker is stopped and joined when the engine goes.
     TheoraVideoManager* m_VideoManager = nullptr;
@@ -91,10 +99,13 @@ public:
     float m_WheelDelta = 0.0f;
     CRandom m_Random;
     CTweenManager m_TweenManager;
+    CGuiFactory m_GuiFactory;
     CAtlasManager m_AtlasManager;
     CResourceMap m_ResourceMap;
     CResourceManager m_ResourceManager;
     CStencilClip m_StencilClip;
+    // Owned; drawn after the scenes, outside the screen tree.
+    CCursorObject* m_Cursor = nullptr;
     float m_DrawAccumulator = 0.0f;
     float m_DrawFlag = 0.0f;
 };

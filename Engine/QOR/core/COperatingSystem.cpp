@@ -1,6 +1,7 @@
 #include "QOR/core/COperatingSystem.h"
 
 #include "QOR/core/CGameEngine.h"
+#include "QOR/gui/CContainerObject.h"
 #include "win32/Windows.h"
 
 namespace QOR
@@ -39,6 +40,7 @@ void OnKeyDown(UINT k, LPARAM lParam)
     int n = ToUnicode(k, UINT((lParam >> 16) & 0xFF), state, buffer, 1, 0);
     if (n >= 1 && k != VK_CONTROL && !IsModifierKey(k))
         g_Engine->m_TypedText = std::wstring(1, buffer[0]);
+    g_Engine->m_SceneManager.OnKeyDown(int(k));
     if (k <= 255)
         g_Engine->m_KeyStates[k] = 1;
 }
@@ -47,6 +49,7 @@ void OnKeyUp(UINT k)
 {
     if (k == VK_F8)
         g_Engine->SetFullscreen(!g_Engine->m_Fullscreen);
+    g_Engine->m_SceneManager.GetRoot()->OnKeyUp(int(k));
     if (k <= 255)
         g_Engine->m_KeyStates[k] = 0;
 }
@@ -224,6 +227,7 @@ bool COperatingSystem::RunTurn()
         POINT p{0, 0};
         GetCursorPos(&p);
         engine.m_MousePos = MapMouse(float(p.x), float(p.y));
+        engine.m_SceneManager.GetRoot()->OnMouseMove();
     }
     engine.Update();
     engine.Render();
@@ -290,11 +294,19 @@ LRESULT COperatingSystem::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_MOUSEMOVE:
         engine.m_MousePos = MapMouse(float(GET_X_LPARAM(lParam)), float(GET_Y_LPARAM(lParam)));
+        engine.m_SceneManager.GetRoot()->OnMouseMove();
         return 0;
     case WM_LBUTTONDOWN:
+        engine.m_SceneManager.GetRoot()->OnMouseDown(0);
+        return 0;
     case WM_RBUTTONDOWN:
+        engine.m_SceneManager.GetRoot()->OnMouseDown(2);
+        return 0;
     case WM_LBUTTONUP:
+        engine.m_SceneManager.GetRoot()->OnMouseUp(0);
+        return 0;
     case WM_RBUTTONUP:
+        engine.m_SceneManager.GetRoot()->OnMouseUp(2);
         return 0;
     case WM_MOUSEWHEEL:
         engine.m_WheelDelta = float(GET_WHEEL_DELTA_WPARAM(wParam));

@@ -1,8 +1,12 @@
 #include "QOR/gui/CBaseObject.h"
 
+#include "QOR/atlas/CResourceMap.h"
 #include "QOR/core/Log.h"
 #include "QOR/gui/CGuiFactory.h"
 #include "QOR/gui/EngineAccess.h"
+#include "QOR/gui/XmlNumbers.h"
+#include "QOR/resource/CResourceManager.h"
+#include "QOR/resource/CXMLResource.h"
 
 #include <cstdlib>
 
@@ -10,13 +14,9 @@ namespace QOR
 {
 namespace
 {
-// As the C library reads a leading decimal number; nothing readable gives 0.
 float ReadNumber(pugi::xml_node node, const char* name, float fallback)
 {
-    pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute)
-        return fallback;
-    return float(std::strtod(attribute.value(), nullptr));
+    return ReadXmlNumber(node, name, fallback);
 }
 
 int ReadLayer(pugi::xml_node node)
@@ -32,10 +32,17 @@ int ReadLayer(pugi::xml_node node)
 
 void CBaseObject::LoadFromFile(const std::string& path)
 {
-    pugi::xml_document document;
-    if (!document.load_file(path.c_str()))
+    GuiServices services = GetGuiServices();
+    if (!services.resources)
         return;
-    LoadFromXml(document.first_child(), nullptr);
+    std::string real = services.resourceMap ? services.resourceMap->GetRealPath(path) : path;
+    IResource* resource = services.resources->GetResource(real);
+    // Null for a path the cache has no type for: nothing to load.
+    if (!resource)
+        return;
+    if (CXMLResource* xml = dynamic_cast<CXMLResource*>(resource))
+        LoadFromXml(xml->GetDocument().first_child(), nullptr);
+    resource->Release();
 }
 
 void CBaseObject::LoadFromXml(pugi::xml_node node, CBaseObject* parent)

@@ -2,6 +2,7 @@
 
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/CContainerObject.h"
+#include "QOR/gui/CGraphicsObject.h"
 #include "QOR/gui/CWindowObject.h"
 
 namespace QOR
@@ -12,6 +13,7 @@ namespace QOR
 CGuiFactory::CGuiFactory()
 {
     RegisterType<CBaseObject>("base");
+    RegisterType<CGraphicsObject>("image");
     RegisterType<CContainerObject>("container");
     RegisterType<CWindowObject>("window");
 }

@@ -11,14 +11,23 @@ namespace
 Vector g_detachedMouse;
 Vector g_detachedScreen(1024.0f, 768.0f, 0.0f);
 unsigned char g_detachedKeys[256] = {};
+GuiServices g_servicesOverride;
 } // namespace
 
-Vector GetEngineMousePosition() { return g_detachedMouse; }
-Vector GetEngineScreenSize() { return g_detachedScreen; }
+Vector GetEngineMousePosition() { return g_Engine ? g_Engine->m_MousePos : g_detachedMouse; }
+
+Vector GetEngineScreenSize() { return g_Engine ? g_Engine->m_CurrentSize : g_detachedScreen; }
+
 void SetDetachedMousePosition(const Vector& position) { g_detachedMouse = position; }
+
 void SetDetachedScreenSize(const Vector& size) { g_detachedScreen = size; }
 
-int GetEngineKeyState(int key) { return key >= 0 && key < 256 ? g_detachedKeys[key] : 0; }
+int GetEngineKeyState(int key)
+{
+    if (key < 0 || key >= 256)
+        return 0;
+    return g_Engine ? g_Engine->m_KeyStates[key] : g_detachedKeys[key];
+}
 
 void SetDetachedKeyState(int key, int state)
 {
@@ -28,6 +37,8 @@ void SetDetachedKeyState(int key, int state)
 
 CGuiFactory& GetEngineGuiFactory()
 {
+    if (g_Engine)
+        return g_Engine->m_GuiFactory;
     static CGuiFactory detached;
     return detached;
 }
@@ -39,4 +50,34 @@ CTweenManager& GetEngineTweenManager()
     static CTweenManager detached;
     return detached;
 }
+
+GuiServices GetGuiServices()
+{
+    GuiServices services;
+    if (g_Engine)
+    {
+        services.render = &g_Engine->m_Render;
+        services.textures = g_Engine->m_TextureManager;
+        services.resources = &g_Engine->m_ResourceManager;
+        services.resourceMap = &g_Engine->m_ResourceMap;
+        services.atlases = &g_Engine->m_AtlasManager;
+        services.locale = g_Engine->m_DisplayMetrics.GetLocale();
+    }
+    const GuiServices& o = g_servicesOverride;
+    if (o.render)
+        services.render = o.render;
+    if (o.resources)
+        services.resources = o.resources;
+    if (o.resourceMap)
+        services.resourceMap = o.resourceMap;
+    if (o.atlases)
+        services.atlases = o.atlases;
+    if (o.textures)
+        services.textures = o.textures;
+    if (!o.locale.empty())
+        services.locale = o.locale;
+    return services;
+}
+
+void SetGuiServices(const GuiServices& services) { g_servicesOverride = services; }
 } // namespace QOR

@@ -1,14 +1,21 @@
 #pragma once
 #include "QOR/core/Vector.h"
 
+#include <string>
+
 namespace QOR
 {
+class CAtlasManager;
 class CGuiFactory;
 class CTweenManager;
+class CRender;
+class CResourceManager;
+class CResourceMap;
+class ITextureManager;
 
 // The engine values the screen tree reads, taken from g_Engine. With no
 // engine (tools, unit tests) they come from a detached state that starts at
-// mouse (0, 0) and a 1024 x 768 screen, and that tests may set.
+// mouse (0, 0), a 1024 x 768 screen and no keys down, and that tests may set.
 Vector GetEngineMousePosition();
 Vector GetEngineScreenSize();
 void SetDetachedMousePosition(const Vector& position);
@@ -20,4 +27,20 @@ void SetDetachedKeyState(int key, int state);
 CGuiFactory& GetEngineGuiFactory();
 // The engine's tween manager; without an engine one detached manager of the process.
 CTweenManager& GetEngineTweenManager();
+
+// The services sprites and layouts draw and load with: the engine's, each
+// replaced by the one given to SetGuiServices where that is set (tests and
+// tools that run without an engine or with a renderer of their own). Any of
+// them may be null; callers then skip what needs it.
+struct GuiServices
+{
+    CRender* render = nullptr;
+    CResourceManager* resources = nullptr;
+    const CResourceMap* resourceMap = nullptr;
+    const CAtlasManager* atlases = nullptr;
+    ITextureManager* textures = nullptr;
+    std::string locale; // for "%LOCALE%" in image paths
+};
+GuiServices GetGuiServices();
+void SetGuiServices(const GuiServices& services);
 } // namespace QOR

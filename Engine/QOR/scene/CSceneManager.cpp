@@ -26,6 +26,20 @@ CSceneManager::~CSceneManager()
     delete m_Root;
 }
 
+void CSceneManager::DestroyScenes()
+{
+    CBaseObject::DeleteDestroyedOrphans();
+    m_Root->RemoveAllChilds();
+    // Scenes still waiting to join the root.
+    while (!m_Root->GetPendingChildren().empty())
+    {
+        CBaseObject* pending = m_Root->GetPendingChildren().front();
+        m_Root->RemoveChild(pending);
+        delete pending;
+    }
+    m_DestroyedScenes.clear();
+}
+
 void CSceneManager::OnSceneDeleted(CBaseScene* scene)
 {
     for (auto it = m_Scenes.begin(); it != m_Scenes.end();)

@@ -45,6 +45,9 @@ public:
     int Update();
 
     CContainerObject* GetRoot() const { return m_Root; }
+    // Deletes every scene now (the root stays); for an owner whose services
+    // the scenes use go before the manager does.
+    void DestroyScenes();
     // The scenes made here by the names they were shown with (not owning).
     const std::map<std::string, CBaseScene*>& GetScenes() const { return m_Scenes; }
 

@@ -1,4 +1,5 @@
 #include "QOR/core/CGameEngine.h"
+#include "QOR/gui/CCursorObject.h"
 
 #include "d3d9/GlReadback.h"
 #include "d3d9/RecordingDevice.h"
@@ -35,6 +36,7 @@ TEST(EngineRender, StartUpMakesTheDeviceAndAFrameClipsToTheLayoutArea)
     ASSERT_NE(e.m_TextureManager->GetPlaceholder().texture, nullptr);
 
     e.m_DrawFlag = 1.0f;
+    e.m_Cursor->SetVisible(false); // the cursor would add a quad of its own
     e.Render();
     std::vector<uint32_t> pixels;
     UINT w = 0, h = 0;

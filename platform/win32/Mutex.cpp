@@ -1,6 +1,6 @@
-// Named mutexes as abstract-namespace local sockets. The socket name is the
-// mutex name, so it is held exactly as long as the process that bound it
-// lives (the kernel drops it even after SIGKILL). The holder answers two
+// Named mutexes as abstract-namespace local sockets. The socket is named
+// after the mutex and the user, and is held exactly as long as the process
+// that bound it lives (the kernel drops it even after SIGKILL). The holder answers two
 // requests on it, one line each: "FIND <class>" (is there a window of that
 // class?) and "RAISE <class>" (restore and raise it), both answered "1" or "0".
 #include "win32/Internal.h"
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <mutex>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,16 +22,27 @@ namespace
 using win32::detail::FromUtf8;
 using win32::detail::ToUtf8;
 
-bool MakeAddress(const std::string& name, sockaddr_un* addr, socklen_t* len)
+bool MakeAddress(const std::string& mutexName, sockaddr_un* addr, socklen_t* len)
 {
+    // Per user, as a Windows mutex is per session: another user's instance
+    // neither blocks this one nor answers its requests.
+    std::string name = mutexName + "." + std::to_string(getuid());
     std::memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
     // Leading NUL: the abstract namespace, no file in the file system.
-    if (name.empty() || name.size() + 1 > sizeof addr->sun_path)
+    if (mutexName.empty() || name.size() + 1 > sizeof addr->sun_path)
         return false;
     std::memcpy(addr->sun_path + 1, name.data(), name.size());
     *len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     return true;
+}
+
+// The abstract namespace has no permissions: only the same user is served.
+bool SameUser(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
 }
 
 std::string ReadLine(int fd)
@@ -127,7 +139,8 @@ struct MutexObject : win32::detail::KernelObject
             if (client < 0)
                 continue;
             SetTimeouts(client, 1000);
-            SendAll(client, Answer(ReadLine(client)));
+            if (SameUser(client))
+                SendAll(client, Answer(ReadLine(client)));
             close(client);
         }
     }

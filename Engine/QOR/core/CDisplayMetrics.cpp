@@ -16,8 +16,10 @@ CDisplayMetrics::CDisplayMetrics()
 {
     m_WindowSize = Vector(float(GetSystemMetrics(SM_CXSCREEN)), float(GetSystemMetrics(SM_CYSCREEN)), 0.0f);
 
-    wchar_t path[MAX_PATH + 1] = {0};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    // Room for any path of this platform, not only the 260 characters of
+    // the classic limit: a deeper install folder must not lose its root.
+    wchar_t path[4096] = {0};
+    GetModuleFileNameW(nullptr, path, 4096);
     PathRemoveFileSpecW(path);
     // Loose files sit in "Resources" beside the executable; '/' is the
     // separator of this platform's paths.

@@ -158,6 +158,7 @@ TEST(CGameEngine, SmallScreensRefuseWindowedMode)
     };
     const Case cases[] = {
         {1280, 800, 96, true},   // height 800 is not above 800
+        {1280, 801, 96, false},
         {1600, 1000, 120, true}, // counts as 1280 x 800
         {1920, 1080, 144, true}, // counts as 1280 x 720; a whole-number DPI ratio would say 1920 x 1080
         {1920, 1080, 96, false},

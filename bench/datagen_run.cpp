@@ -31,24 +31,34 @@ int main()
         total += s;
         std::printf("%-40s %8.3f s\n", what, s);
     };
-    report("background 1366x768 (landscape) + PNG", Seconds([] {
-               datagen::EncodePng(datagen::PaintPicture("landscape", 1366, 768, 1));
-           }));
-    report("font DejaVuSans-Bold 36 px", Seconds([] {
-               datagen::BakeFont(std::string(QOR_FONT_DIR) + "/DejaVuSans-Bold.ttf", 36, datagen::GameCharacterSet());
-           }));
-    report("cut 640x480 into 4x3 patches", Seconds([] {
-               datagen::CutOptions options;
-               datagen::CutPicture(datagen::PaintPicture("quilt", 640, 480, 1), options);
-           }));
-    report("every sound synthesised and encoded", Seconds([] {
-               for (const datagen::SoundRecipe& r : datagen::SoundRecipes())
-                   datagen::EncodeVorbis(datagen::SynthesizeSound(r.name), r.music ? 0.4f : 0.5f, 1);
-           }));
-    report("every video", Seconds([] {
-               for (const datagen::VideoRecipe& r : datagen::VideoRecipes())
-                   datagen::MakeVideo(r.name);
-           }));
+    report("background 1366x768 (landscape) + PNG",
+           Seconds([] { datagen::EncodePng(datagen::PaintPicture("landscape", 1366, 768, 1)); }));
+    report("font DejaVuSans-Bold 36 px",
+           Seconds(
+               [] {
+                   datagen::BakeFont(std::string(QOR_FONT_DIR) + "/DejaVuSans-Bold.ttf", 36,
+                                     datagen::GameCharacterSet());
+               }));
+    report("cut 640x480 into 4x3 patches",
+           Seconds(
+               []
+               {
+                   datagen::CutOptions options;
+                   datagen::CutPicture(datagen::PaintPicture("quilt", 640, 480, 1), options);
+               }));
+    report("every sound synthesised and encoded",
+           Seconds(
+               []
+               {
+                   for (const datagen::SoundRecipe& r : datagen::SoundRecipes())
+                       datagen::EncodeVorbis(datagen::SynthesizeSound(r.name), r.music ? 0.4f : 0.5f, 1);
+               }));
+    report("every video", Seconds(
+                              []
+                              {
+                                  for (const datagen::VideoRecipe& r : datagen::VideoRecipes())
+                                      datagen::MakeVideo(r.name);
+                              }));
     std::printf("%-40s %8.3f s (one thread)\n", "sum", total);
     return 0;
 }

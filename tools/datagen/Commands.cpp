@@ -8,8 +8,8 @@
 #include "PngFile.h"
 #include "SoundSynth.h"
 #include "VideoMaker.h"
-#include "WidgetPainter.h"
 #include "VorbisWriter.h"
+#include "WidgetPainter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -78,7 +78,8 @@ int Sound(const std::vector<std::string>& args)
     unsigned serial = 7u;
     for (char c : recipe.name)
         serial = serial * 31u + static_cast<unsigned char>(c);
-    WriteFileBytes(args[2], EncodeVorbis(SynthesizeSound(recipe.name), recipe.music ? 0.4f : 0.5f, int(serial & 0x7FFFFFFFu)));
+    WriteFileBytes(args[2], EncodeVorbis(SynthesizeSound(recipe.name), recipe.music ? 0.4f : 0.5f,
+                                         int(serial & 0x7FFFFFFFu)));
     return 0;
 }
 
@@ -107,9 +108,10 @@ int Atlas(const std::vector<std::string>& args)
 int Cut(const std::vector<std::string>& args)
 {
     if (args.size() < 7)
-        throw std::invalid_argument("usage: qor_datagen cut <picture.png> <columns> <rows> <seed> <images folder> "
-                                    "<scene.xml> [origin=center|topleft] [static=0,3] [icon=90] "
-                                    "[thumb=<out.png>:<w>x<h>]");
+        throw std::invalid_argument(
+            "usage: qor_datagen cut <picture.png> <columns> <rows> <seed> <images folder> "
+            "<scene.xml> [origin=center|topleft] [static=0,3] [icon=90] "
+            "[thumb=<out.png>:<w>x<h>]");
     const Image picture = ReadPng(args[1]);
     CutOptions options;
     options.columns = ToInt(args[2]);
@@ -154,8 +156,8 @@ int Cut(const std::vector<std::string>& args)
         const size_t colon = thumb.rfind(':'), x = thumb.rfind('x');
         if (colon == std::string::npos || x == std::string::npos || x < colon)
             throw std::invalid_argument("thumb wants <out.png>:<w>x<h>");
-        WritePng(thumb.substr(0, colon), picture.Resized(ToInt(thumb.substr(colon + 1, x - colon - 1)),
-                                                           ToInt(thumb.substr(x + 1))));
+        WritePng(thumb.substr(0, colon),
+                 picture.Resized(ToInt(thumb.substr(colon + 1, x - colon - 1)), ToInt(thumb.substr(x + 1))));
     }
     return 0;
 }
@@ -163,13 +165,8 @@ int Cut(const std::vector<std::string>& args)
 const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
 {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
-        {"atlas", Atlas},
-        {"cut", Cut},
-        {"picture", Picture},
-        {"font", Font},
-        {"sound", Sound},
-        {"video", Video},
-        {"widget", Widget},
+        {"atlas", Atlas}, {"cut", Cut},     {"picture", Picture}, {"font", Font},
+        {"sound", Sound}, {"video", Video}, {"widget", Widget},
     };
     return table;
 }

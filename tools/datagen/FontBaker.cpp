@@ -72,11 +72,20 @@ std::string XmlEscape(const std::string& text)
     {
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -193,8 +202,9 @@ std::string BmFontXml(const BakedFont& font, const std::string& pageFile)
 {
     std::ostringstream out;
     out << "<?xml version=\"1.0\"?>\n<font>\n";
-    out << "  <info face=\"" << XmlEscape(font.face) << "\" size=\"" << font.size
-        << "\" bold=\"" << (font.bold ? 1 : 0) << "\" italic=\"" << (font.italic ? 1 : 0) << "\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\""
+    out << "  <info face=\"" << XmlEscape(font.face) << "\" size=\"" << font.size << "\" bold=\""
+        << (font.bold ? 1 : 0) << "\" italic=\"" << (font.italic ? 1 : 0)
+        << "\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\""
            " padding=\"0,0,0,0\" spacing=\"1,1\"/>\n";
     out << "  <common lineHeight=\"" << font.lineHeight << "\" base=\"" << font.base << "\" scaleW=\""
         << font.page.Width() << "\" scaleH=\"" << font.page.Height() << "\" pages=\"1\" packed=\"0\"/>\n";

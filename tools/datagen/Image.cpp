@@ -67,8 +67,7 @@ void Image::Blend(int x, int y, Rgba c, float coverage)
     uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
     const float da = p[3] / 255.0f;
     const float oa = sa + da * (1.0f - sa);
-    auto channel = [&](uint8_t s, uint8_t d)
-    { return ToByte((s * sa + d * da * (1.0f - sa)) / oa); };
+    auto channel = [&](uint8_t s, uint8_t d) { return ToByte((s * sa + d * da * (1.0f - sa)) / oa); };
     p[0] = channel(c.r, p[0]);
     p[1] = channel(c.g, p[1]);
     p[2] = channel(c.b, p[2]);
@@ -224,8 +223,9 @@ Image Image::Resized(int width, int height) const
                 }
             const double count = double(sx1 - sx0) * (sy1 - sy0);
             if (a > 0)
-                out.Set(i, j, {ToByte(float(r / a)), ToByte(float(g / a)), ToByte(float(b / a)),
-                               ToByte(float(a / count))});
+                out.Set(i, j,
+                        {ToByte(float(r / a)), ToByte(float(g / a)), ToByte(float(b / a)),
+                         ToByte(float(a / count))});
         }
     return out;
 }

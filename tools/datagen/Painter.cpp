@@ -24,12 +24,33 @@ Rgba HueColour(float hue, float saturation, float value, uint8_t alpha = 255)
     float r = value, g = t, b = p;
     switch (sector)
     {
-    case 1: r = q; g = value; b = p; break;
-    case 2: r = p; g = value; b = t; break;
-    case 3: r = p; g = q; b = value; break;
-    case 4: r = t; g = p; b = value; break;
-    case 5: r = value; g = p; b = q; break;
-    default: break;
+    case 1:
+        r = q;
+        g = value;
+        b = p;
+        break;
+    case 2:
+        r = p;
+        g = value;
+        b = t;
+        break;
+    case 3:
+        r = p;
+        g = q;
+        b = value;
+        break;
+    case 4:
+        r = t;
+        g = p;
+        b = value;
+        break;
+    case 5:
+        r = value;
+        g = p;
+        b = q;
+        break;
+    default:
+        break;
     }
     return {uint8_t(r * 255), uint8_t(g * 255), uint8_t(b * 255), alpha};
 }
@@ -72,14 +93,17 @@ Image Landscape(int w, int h, Rng& rng)
     img.FillCircle(w * rng.Range(0.15f, 0.85f), h * rng.Range(0.12f, 0.3f), h * 0.08f, {255, 236, 150, 255});
     for (int c = 0; c < 4; ++c)
     {
-        const float cx = rng.Range(0, float(w)), cy = rng.Range(h * 0.08f, h * 0.35f), s = h * rng.Range(0.03f, 0.05f);
+        const float cx = rng.Range(0, float(w)), cy = rng.Range(h * 0.08f, h * 0.35f),
+                    s = h * rng.Range(0.03f, 0.05f);
         for (int k = 0; k < 4; ++k)
-            img.FillCircle(cx + k * s * 1.1f, cy + (k % 2) * s * 0.3f, s * (1.0f + 0.2f * (k % 2)), {255, 255, 255, 220});
+            img.FillCircle(cx + k * s * 1.1f, cy + (k % 2) * s * 0.3f, s * (1.0f + 0.2f * (k % 2)),
+                           {255, 255, 255, 220});
     }
     PaintHills(img, rng, rng.Range(0.22f, 0.35f), 3);
     for (int t = 0; t < 6; ++t)
     {
-        const float x = rng.Range(0, float(w)), y = h * rng.Range(0.75f, 0.95f), s = h * rng.Range(0.04f, 0.07f);
+        const float x = rng.Range(0, float(w)), y = h * rng.Range(0.75f, 0.95f),
+                    s = h * rng.Range(0.04f, 0.07f);
         img.FillRect(int(x - s * 0.12f), int(y - s), int(s * 0.24f) + 1, int(s), {110, 70, 40, 255});
         img.FillCircle(x, y - s * 1.3f, s * 0.6f, HueColour(0.3f, 0.7f, 0.45f));
     }
@@ -114,14 +138,23 @@ Image Quilt(int w, int h, Rng& rng)
     for (int y = 0; y < h; y += cell)
         for (int x = 0; x < w; x += cell)
         {
-            const Rgba a = HueColour(hue + rng.Range(-0.08f, 0.08f), rng.Range(0.4f, 0.8f), rng.Range(0.6f, 0.95f));
-            const Rgba b = HueColour(hue + 0.5f + rng.Range(-0.08f, 0.08f), rng.Range(0.3f, 0.7f), rng.Range(0.7f, 1.0f));
+            const Rgba a =
+                HueColour(hue + rng.Range(-0.08f, 0.08f), rng.Range(0.4f, 0.8f), rng.Range(0.6f, 0.95f));
+            const Rgba b = HueColour(hue + 0.5f + rng.Range(-0.08f, 0.08f), rng.Range(0.3f, 0.7f),
+                                     rng.Range(0.7f, 1.0f));
             img.FillRect(x, y, cell, cell, a);
             switch (rng.Int(0, 3))
             {
-            case 0: img.FillPolygon({float(x), float(y), float(x + cell), float(y), float(x), float(y + cell)}, b); break;
-            case 1: img.FillCircle(x + cell * 0.5f, y + cell * 0.5f, cell * 0.35f, b); break;
-            case 2: img.FillRect(x + cell / 4, y, cell / 2, cell, b); break;
+            case 0:
+                img.FillPolygon({float(x), float(y), float(x + cell), float(y), float(x), float(y + cell)},
+                                b);
+                break;
+            case 1:
+                img.FillCircle(x + cell * 0.5f, y + cell * 0.5f, cell * 0.35f, b);
+                break;
+            case 2:
+                img.FillRect(x + cell / 4, y, cell / 2, cell, b);
+                break;
             default:
                 img.FillPolygon({x + cell * 0.5f, float(y), float(x + cell), y + cell * 0.5f, x + cell * 0.5f,
                                  float(y + cell), float(x), y + cell * 0.5f},
@@ -199,7 +232,8 @@ Image Night(int w, int h, Rng& rng)
     Image img(w, h);
     img.VerticalGradient({10, 14, 40, 255}, {50, 40, 90, 255});
     for (int i = 0; i < w * h / 2500; ++i)
-        img.FillCircle(rng.Range(0, float(w)), rng.Range(0, h * 0.7f), rng.Range(0.6f, 1.8f), {255, 255, 230, 230});
+        img.FillCircle(rng.Range(0, float(w)), rng.Range(0, h * 0.7f), rng.Range(0.6f, 1.8f),
+                       {255, 255, 230, 230});
     img.FillCircle(w * 0.75f, h * 0.22f, h * 0.09f, {245, 240, 210, 255});
     img.FillCircle(w * 0.75f + h * 0.04f, h * 0.2f, h * 0.08f, {10, 14, 40, 255});
     PaintHills(img, rng, 0.7f, 2);
@@ -211,11 +245,11 @@ Image Cursor(int w, int h, Rng&)
 {
     Image img(w, h);
     const float s = std::min(w, h) / 32.0f;
-    const std::vector<float> outline{1 * s, 1 * s, 1 * s, 25 * s, 7.5f * s, 19 * s, 12 * s, 29 * s,
-                                     16.5f * s, 27 * s, 12 * s, 17.5f * s, 21 * s, 17.5f * s};
+    const std::vector<float> outline{1 * s,  1 * s,     1 * s,  25 * s, 7.5f * s,  19 * s, 12 * s,
+                                     29 * s, 16.5f * s, 27 * s, 12 * s, 17.5f * s, 21 * s, 17.5f * s};
     img.FillPolygon(outline, {20, 20, 30, 255});
-    std::vector<float> inner{3 * s, 5 * s, 3 * s, 20.5f * s, 8 * s, 15.5f * s, 12.5f * s, 26 * s,
-                             14 * s, 25.3f * s, 9.5f * s, 15.5f * s, 16.5f * s, 15.5f * s};
+    std::vector<float> inner{3 * s,  5 * s,  3 * s,     20.5f * s, 8 * s,     15.5f * s, 12.5f * s,
+                             26 * s, 14 * s, 25.3f * s, 9.5f * s,  15.5f * s, 16.5f * s, 15.5f * s};
     img.FillPolygon(inner, {250, 245, 225, 255});
     return img;
 }
@@ -229,7 +263,8 @@ Image Logo(int w, int h, Rng& rng)
     {
         const float a = 2 * kPi * i / 6;
         img.FillRoundedRect(cx + std::cos(a) * r * 0.6f - r * 0.35f, cy + std::sin(a) * r * 0.6f - r * 0.35f,
-                            r * 0.7f, r * 0.7f, r * 0.15f, HueColour(i / 6.0f + rng.Range(0, 0.02f), 0.6f, 0.9f, 220));
+                            r * 0.7f, r * 0.7f, r * 0.15f,
+                            HueColour(i / 6.0f + rng.Range(0, 0.02f), 0.6f, 0.9f, 220));
     }
     img.FillRing(cx, cy, r * 1.2f, r * 0.08f, {60, 60, 80, 255});
     return img;
@@ -240,9 +275,9 @@ using PaintFn = std::function<Image(int, int, Rng&)>;
 const std::map<std::string, PaintFn>& Kinds()
 {
     static const std::map<std::string, PaintFn> kinds{
-        {"gradient", Gradient}, {"landscape", Landscape}, {"flowers", Flowers}, {"quilt", Quilt},
-        {"mosaic", Mosaic},     {"waves", Waves},         {"night", Night},     {"cursor", Cursor},
-        {"logo", Logo},
+        {"gradient", Gradient}, {"landscape", Landscape}, {"flowers", Flowers},
+        {"quilt", Quilt},       {"mosaic", Mosaic},       {"waves", Waves},
+        {"night", Night},       {"cursor", Cursor},       {"logo", Logo},
     };
     return kinds;
 }

@@ -93,7 +93,8 @@ Image VolumeOf(const Image& object)
                 continue;
             // Light from the upper left: edges facing it shine, the others shade.
             const float facing = object.Get(x - r, y - r).a - float(object.Get(x + r, y + r).a);
-            const Rgba c = facing < 0 ? Rgba{255, 255, 255, uint8_t(150 * rim)} : Rgba{0, 0, 0, uint8_t(120 * rim)};
+            const Rgba c =
+                facing < 0 ? Rgba{255, 255, 255, uint8_t(150 * rim)} : Rgba{0, 0, 0, uint8_t(120 * rim)};
             volume.Set(x, y, c);
         }
     return volume;
@@ -127,13 +128,15 @@ std::vector<Piece> CutPicture(const Image& picture, const CutOptions& o)
         const int sign = border ? 0 : (rng.Next() & 1 ? 1 : -1);
         return EdgeCurve(a, b, sign, rng.Range(0.42f, 0.58f), tab);
     };
-    std::vector<std::vector<Point>> horizontal(size_t(o.columns) * (o.rows + 1)), vertical(size_t(o.columns + 1) * o.rows);
+    std::vector<std::vector<Point>> horizontal(size_t(o.columns) * (o.rows + 1)),
+        vertical(size_t(o.columns + 1) * o.rows);
     for (int r = 0; r <= o.rows; ++r)
         for (int c = 0; c < o.columns; ++c)
             horizontal[size_t(r) * o.columns + c] = edge(at(c, r), at(c + 1, r), r == 0 || r == o.rows);
     for (int r = 0; r < o.rows; ++r)
         for (int c = 0; c <= o.columns; ++c)
-            vertical[size_t(r) * (o.columns + 1) + c] = edge(at(c, r), at(c, r + 1), c == 0 || c == o.columns);
+            vertical[size_t(r) * (o.columns + 1) + c] =
+                edge(at(c, r), at(c, r + 1), c == 0 || c == o.columns);
 
     std::vector<Piece> pieces;
     for (int r = 0; r < o.rows; ++r)
@@ -182,7 +185,8 @@ std::vector<Piece> CutPicture(const Image& picture, const CutOptions& o)
                 }
             p.volume = VolumeOf(p.object);
             const float scale = std::min(1.0f, float(o.iconSize) / float(std::max(w, h)));
-            p.icon = p.object.Resized(std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale))));
+            p.icon = p.object.Resized(std::max(1, int(std::lround(w * scale))),
+                                      std::max(1, int(std::lround(h * scale))));
 
             p.x = p.left + w * 0.5f - (o.centreOrigin ? W * 0.5f : 0.0f);
             p.y = p.top + h * 0.5f - (o.centreOrigin ? H * 0.5f : 0.0f);
@@ -196,8 +200,8 @@ std::vector<Piece> CutPicture(const Image& picture, const CutOptions& o)
 std::string SceneXml(const std::vector<Piece>& pieces, int pictureWidth, int pictureHeight,
                      const std::vector<int>& staticIds)
 {
-    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<scene width=\"" + std::to_string(pictureWidth) +
-                      "\" height=\"" + std::to_string(pictureHeight) + "\">\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<scene width=\"" +
+                      std::to_string(pictureWidth) + "\" height=\"" + std::to_string(pictureHeight) + "\">\n";
     for (const Piece& p : pieces)
     {
         const bool isStatic = std::find(staticIds.begin(), staticIds.end(), p.id) != staticIds.end();

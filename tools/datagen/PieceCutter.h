@@ -18,12 +18,12 @@ struct CutOptions
 struct Piece
 {
     int id = 0;
-    Image object;     // the picture inside the outline, transparent outside
-    Image volume;     // the raised edge, same size and place as the object
-    Image icon;       // the object scaled down for the tape
-    int left = 0;     // the object's upper-left corner in the picture
+    Image object; // the picture inside the outline, transparent outside
+    Image volume; // the raised edge, same size and place as the object
+    Image icon;   // the object scaled down for the tape
+    int left = 0; // the object's upper-left corner in the picture
     int top = 0;
-    float x = 0;      // the object's centre, by the origin of the options
+    float x = 0; // the object's centre, by the origin of the options
     float y = 0;
     float width45 = 0, height45 = 0; // outline's bounding box turned by 45 degrees
     float width90 = 0, height90 = 0; // and by 90

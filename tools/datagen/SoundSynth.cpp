@@ -28,8 +28,8 @@ struct Track
     Track(int r, size_t frames) : rate(r), left(frames), right(frames) {}
 
     // A decaying tone with a few partials; pan -1 (left) .. 1 (right).
-    void Tone(double start, double length, double hzFrom, double hzTo, double gain, double attack, double decay,
-              const std::vector<double>& partials = {1.0}, double pan = 0.0)
+    void Tone(double start, double length, double hzFrom, double hzTo, double gain, double attack,
+              double decay, const std::vector<double>& partials = {1.0}, double pan = 0.0)
     {
         const size_t s0 = size_t(start * rate), n = size_t(length * rate);
         double phase = 0.0, hz = hzFrom;
@@ -104,9 +104,9 @@ struct Track
 struct Material
 {
     double hz;
-    double noise;   // share of noise
-    double cutoff;  // noise colour
-    double decay;   // seconds
+    double noise;  // share of noise
+    double cutoff; // noise colour
+    double decay;  // seconds
     std::vector<double> partials;
 };
 
@@ -114,11 +114,16 @@ Material MaterialOf(int m)
 {
     switch (m)
     {
-    case 2: return {520, 0.8, 5000, 0.06, {1.0, 0.3}};
-    case 3: return {1320, 0.1, 8000, 0.25, {1.0, 0.0, 0.5, 0.0, 0.3}};
-    case 4: return {260, 0.7, 1200, 0.08, {1.0}};
-    case 5: return {170, 0.5, 2500, 0.1, {1.0, 0.6, 0.2}};
-    default: return {440, 0.3, 3000, 0.1, {1.0, 0.4}};
+    case 2:
+        return {520, 0.8, 5000, 0.06, {1.0, 0.3}};
+    case 3:
+        return {1320, 0.1, 8000, 0.25, {1.0, 0.0, 0.5, 0.0, 0.3}};
+    case 4:
+        return {260, 0.7, 1200, 0.08, {1.0}};
+    case 5:
+        return {170, 0.5, 2500, 0.1, {1.0, 0.6, 0.2}};
+    default:
+        return {440, 0.3, 3000, 0.1, {1.0, 0.4}};
     }
 }
 
@@ -153,14 +158,14 @@ void PatchSound(Track& t, int material, const std::string& action)
 void Arpeggio(Track& t, const std::vector<double>& semitones, double step, double length, double gain)
 {
     for (size_t i = 0; i < semitones.size(); ++i)
-        t.Tone(step * double(i), length, NoteHz(semitones[i]), NoteHz(semitones[i]), gain, 0.005, length * 0.4,
-               {1.0, 0.25, 0.1}, (double(i) / std::max<size_t>(semitones.size() - 1, 1)) - 0.5);
+        t.Tone(step * double(i), length, NoteHz(semitones[i]), NoteHz(semitones[i]), gain, 0.005,
+               length * 0.4, {1.0, 0.25, 0.1}, (double(i) / std::max<size_t>(semitones.size() - 1, 1)) - 0.5);
 }
 
 // A loop of bars bars in 4/4: bass, pad chords and a melody drawn from the
 // scale by a seeded walk. It ends where it began, so it loops without a seam.
-void MusicLoop(Track& t, double bpm, int bars, const std::vector<int>& chordRoots, const std::vector<int>& scale,
-               uint64_t seed, double brightness)
+void MusicLoop(Track& t, double bpm, int bars, const std::vector<int>& chordRoots,
+               const std::vector<int>& scale, uint64_t seed, double brightness)
 {
     Rng rng(seed);
     const double beat = 60.0 / bpm;
@@ -182,8 +187,8 @@ void MusicLoop(Track& t, double bpm, int bars, const std::vector<int>& chordRoot
             if (rng.Unit() < 0.2f)
                 continue;
             const double hz = NoteHz(scale[size_t(degree)] + chordRoots[0]);
-            t.Tone(start + n * beat * 0.5, beat * 0.5, hz, hz, 0.3, 0.01, beat * 0.35, {1.0, 0.2 * brightness},
-                   rng.Range(-0.5f, 0.5f));
+            t.Tone(start + n * beat * 0.5, beat * 0.5, hz, hz, 0.3, 0.01, beat * 0.35,
+                   {1.0, 0.2 * brightness}, rng.Range(-0.5f, 0.5f));
         }
     }
 }
@@ -199,16 +204,20 @@ struct Entry
 std::vector<Entry> BuildEntries()
 {
     std::vector<Entry> e;
-    auto fx = [&](const std::string& name, double seconds, Painter p)
-    { e.push_back({{name, 22050, 1, seconds, false}, std::move(p)}); };
-    auto music = [&](const std::string& name, double seconds, Painter p)
-    { e.push_back({{name, 44100, 2, seconds, true}, std::move(p)}); };
+    auto fx = [&](const std::string& name, double seconds, Painter p) {
+        e.push_back({{name, 22050, 1, seconds, false}, std::move(p)});
+    };
+    auto music = [&](const std::string& name, double seconds, Painter p) {
+        e.push_back({{name, 44100, 2, seconds, true}, std::move(p)});
+    };
 
     fx("window_show", 0.25, [](Track& t) { t.Tone(0, 0.25, 300, 900, 1, 0.02, 0.12, {1.0, 0.0, 0.2}); });
     fx("window_hide", 0.25, [](Track& t) { t.Tone(0, 0.25, 900, 300, 1, 0.01, 0.12, {1.0, 0.0, 0.2}); });
     fx("button_click", 0.08, [](Track& t) { t.Tone(0, 0.08, 1400, 1100, 1, 0.001, 0.02, {1.0, 0.3}); });
     fx("button_disabled_click", 0.14,
-       [](Track& t) { t.Tone(0, 0.14, 190, 170, 1, 0.002, 0.05, {1.0, 0.0, 0.33, 0.0, 0.2}); });
+       [](Track& t) {
+           t.Tone(0, 0.14, 190, 170, 1, 0.002, 0.05, {1.0, 0.0, 0.33, 0.0, 0.2});
+       });
     for (int m = 1; m <= 5; ++m)
     {
         const std::string n = std::to_string(m);
@@ -229,7 +238,10 @@ std::vector<Entry> BuildEntries()
                t.Tone(i * 0.05, 0.2, hz, hz * 1.05, 0.6, 0.002, 0.05);
            }
        });
-    fx("hint_reload", 0.5, [](Track& t) { t.Tone(0, 0.5, 880, 880, 1, 0.002, 0.15, {1.0, 0.0, 0.4, 0.0, 0.2}); });
+    fx("hint_reload", 0.5,
+       [](Track& t) {
+           t.Tone(0, 0.5, 880, 880, 1, 0.002, 0.15, {1.0, 0.0, 0.4, 0.0, 0.2});
+       });
     fx("time_out", 0.8,
        [](Track& t)
        {

@@ -103,7 +103,8 @@ void TheoraWriter::Encode(const Image& frame, bool last)
 {
     State& s = *m_state;
     const int fw = int(s.info.frame_width), fh = int(s.info.frame_height);
-    const int w = std::min(frame.Width(), int(s.info.pic_width)), h = std::min(frame.Height(), int(s.info.pic_height));
+    const int w = std::min(frame.Width(), int(s.info.pic_width)),
+              h = std::min(frame.Height(), int(s.info.pic_height));
     // BT.601 studio range.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

@@ -8,7 +8,7 @@ namespace datagen
 struct VideoRecipe
 {
     std::string name;
-    int width;   // of the picture as the game shows it
+    int width; // of the picture as the game shows it
     int height;
     int fps;
     int frames;

@@ -9,11 +9,12 @@ namespace datagen
 // "image" element gives them.
 struct WidgetSpec
 {
-    std::string paint;  // "button", "checkbox", "star", "panel", "bar", "knob", "arrow", "slot", "spark", "round_button"
-    std::string state;  // "normal", "over", "clicked", "clicked_over", "disabled"; for an arrow "left"/"right"
+    std::string paint; // "button", "checkbox", "star", "panel", "bar", "knob", "arrow", "slot", "spark",
+                       // "round_button"
+    std::string state; // "normal", "over", "clicked", "clicked_over", "disabled"; for an arrow "left"/"right"
     int width = 0;
     int height = 0;
-    float hue = 0.6f;   // 0..1
+    float hue = 0.6f; // 0..1
 };
 
 // Throws std::invalid_argument for an unknown paint or a bad size.

@@ -11,9 +11,9 @@ inline std::string DataSetRoot()
     return std::string(QOR_BINARY_DIR) + "/bin/Resources/";
 }
 
-#define QOR_REQUIRE_DATA_SET()                                                                             \
-    do                                                                                                     \
-    {                                                                                                      \
-        if (!std::filesystem::exists(DataSetRoot() + "xml/config.xml"))                                   \
-            GTEST_SKIP() << "no generated data set in " << DataSetRoot();                                 \
+#define QOR_REQUIRE_DATA_SET()                                                                               \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!std::filesystem::exists(DataSetRoot() + "xml/config.xml"))                                      \
+            GTEST_SKIP() << "no generated data set in " << DataSetRoot();                                    \
     } while (0)

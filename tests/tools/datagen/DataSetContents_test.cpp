@@ -63,16 +63,32 @@ TEST(DataSetContents, StringTableHasEveryKeyInBothLanguages)
         }
     }
     // Keys the code asks for by name.
-    for (const char* key :
-         {"common_window_title", "common_skip", "common_skip_video", "common_skip_video_text",
-          "common_corrupted_title", "common_corrupted_description", "confirm_exit_title",
-          "confirm_exit_description", "confirm_go_to_menu_title", "confirm_go_to_menu_description",
-          "confirm_return_to_map_title", "confirm_return_to_map_description", "confirm_restart_level_title",
-          "confirm_restart_level_description", "confirm_cancel_tutorial_title",
-          "confirm_cancel_tutorial_description", "confirm_player_empty_title", "confirm_player_empty_description",
-          "confirm_player_duplicates_title", "confirm_player_duplicates_description", "confirm_delete_player_title",
-          "confirm_delete_player_description", "confirm_players_limit_title", "confirm_players_limit_description",
-          "final_title", "final_description"})
+    for (const char* key : {"common_window_title",
+                            "common_skip",
+                            "common_skip_video",
+                            "common_skip_video_text",
+                            "common_corrupted_title",
+                            "common_corrupted_description",
+                            "confirm_exit_title",
+                            "confirm_exit_description",
+                            "confirm_go_to_menu_title",
+                            "confirm_go_to_menu_description",
+                            "confirm_return_to_map_title",
+                            "confirm_return_to_map_description",
+                            "confirm_restart_level_title",
+                            "confirm_restart_level_description",
+                            "confirm_cancel_tutorial_title",
+                            "confirm_cancel_tutorial_description",
+                            "confirm_player_empty_title",
+                            "confirm_player_empty_description",
+                            "confirm_player_duplicates_title",
+                            "confirm_player_duplicates_description",
+                            "confirm_delete_player_title",
+                            "confirm_delete_player_description",
+                            "confirm_players_limit_title",
+                            "confirm_players_limit_description",
+                            "final_title",
+                            "final_description"})
         EXPECT_EQ(rows.count(key), 1u) << key;
 }
 
@@ -117,7 +133,8 @@ TEST(DataSetContents, LevelListMatchesItsSceneFilesAndPictures)
         SCOPED_TRACE(id);
         ++levels;
         EXPECT_EQ(level.attribute("level_in_game").as_int(), levels);
-        EXPECT_TRUE(std::filesystem::exists(DataSetRoot() + "images/bg/" + level.attribute("bg_color").value() + ".png"));
+        EXPECT_TRUE(std::filesystem::exists(DataSetRoot() + "images/bg/" +
+                                            level.attribute("bg_color").value() + ".png"));
         EXPECT_TRUE(std::filesystem::exists(DataSetRoot() + "images/map/small_images/" + id + ".png"));
         pugi::xml_document scene;
         ASSERT_TRUE(scene.load_file((DataSetRoot() + "xml/quiltora_levels/" + id + "/scene.xml").c_str()));
@@ -154,26 +171,50 @@ TEST(DataSetContents, ConfigurationHasEveryKeyUnderItsType)
         types[e.attribute("id").value()] = e.attribute("type").value();
     const std::map<std::string, std::vector<const char*>> wanted{
         {"string",
-         {"start_scene", "company_name", "product_name", "publisher_name", "locale", "patch_place_effect_show_type",
-          "patch_place_effect_hide_type", "map_marker_star_path"}},
+         {"start_scene", "company_name", "product_name", "publisher_name", "locale",
+          "patch_place_effect_show_type", "patch_place_effect_hide_type", "map_marker_star_path"}},
         {"bool", {"use_default_player", "cheats"}},
         {"int",
          {"rotate_step_count", "levels_count", "trophy_count", "patch_allowable_miss", "tape_max_slots",
           "time_throw_min_level", "time_throw_max_level", "time_throw_min_patches",
           "time_throw_add_patches_for_level", "time_throw_max_multiplier", "time_throw_start_score_for_patch",
-          "time_throw_score_multiplier_increse", "time_throw_skip_levels_count", "hint_particle_count_miltiplier",
-          "map_inertia_multiplier_deceleration", "map_marker_stars_3_star_2_rotate"}},
+          "time_throw_score_multiplier_increse", "time_throw_skip_levels_count",
+          "hint_particle_count_miltiplier", "map_inertia_multiplier_deceleration",
+          "map_marker_stars_3_star_2_rotate"}},
         {"float",
-         {"dark_show_and_hide_speed", "rotate_time_count", "patch_go_to_place_speed", "patch_shadow_fly_offset_x",
-          "patch_shadow_fly_offset_y", "patch_shadow_table_offset_x", "patch_shadow_table_offset_y",
-          "patch_shadow_fly_alpha", "patch_shadow_table_alpha", "patch_place_effect_show_time",
-          "patch_place_effect_hide_time", "hint_size_on_tape", "hint_size_on_table", "hint_tape_size_up_time",
-          "hint_tape_size_down_time", "hint_table_size_up_time", "hint_table_size_down_time",
-          "tape_tweener_speed", "time_throw_multiplier_pointer_step_x", "time_throw_start_time",
-          "time_throw_add_second_for_patch", "time_throw_multiplier_waiting", "tutorial_show_time", "map_width",
-          "map_height", "map_small_image_btn_offset", "map_small_image_border_offset",
-          "map_move_with_mouse_offset", "map_move_with_mouse_inertion", "map_marker_offset_x",
-          "map_marker_offset_y", "map_marker_stars_1_star_1_pos_x", "map_marker_stars_3_star_3_pos_y"}},
+         {"dark_show_and_hide_speed",
+          "rotate_time_count",
+          "patch_go_to_place_speed",
+          "patch_shadow_fly_offset_x",
+          "patch_shadow_fly_offset_y",
+          "patch_shadow_table_offset_x",
+          "patch_shadow_table_offset_y",
+          "patch_shadow_fly_alpha",
+          "patch_shadow_table_alpha",
+          "patch_place_effect_show_time",
+          "patch_place_effect_hide_time",
+          "hint_size_on_tape",
+          "hint_size_on_table",
+          "hint_tape_size_up_time",
+          "hint_tape_size_down_time",
+          "hint_table_size_up_time",
+          "hint_table_size_down_time",
+          "tape_tweener_speed",
+          "time_throw_multiplier_pointer_step_x",
+          "time_throw_start_time",
+          "time_throw_add_second_for_patch",
+          "time_throw_multiplier_waiting",
+          "tutorial_show_time",
+          "map_width",
+          "map_height",
+          "map_small_image_btn_offset",
+          "map_small_image_border_offset",
+          "map_move_with_mouse_offset",
+          "map_move_with_mouse_inertion",
+          "map_marker_offset_x",
+          "map_marker_offset_y",
+          "map_marker_stars_1_star_1_pos_x",
+          "map_marker_stars_3_star_3_pos_y"}},
     };
     for (const auto& [type, keys] : wanted)
         for (const char* key : keys)

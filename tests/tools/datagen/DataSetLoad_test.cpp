@@ -43,13 +43,15 @@ void Install(const qortest::EngineHarness& harness, Source source)
     const fs::path resources = harness.ResourcesDir();
     if (source == Source::Loose)
     {
-        fs::copy(DataSetRoot(), resources, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(DataSetRoot(), resources,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         return;
     }
     fs::copy_file(DataSetRoot() + "../game.pack", resources.parent_path().parent_path() / "game.pack",
                   fs::copy_options::overwrite_existing);
     fs::create_directories(resources / "xml/editions");
-    fs::copy_file(DataSetRoot() + "edition.xml", resources / "edition.xml", fs::copy_options::overwrite_existing);
+    fs::copy_file(DataSetRoot() + "edition.xml", resources / "edition.xml",
+                  fs::copy_options::overwrite_existing);
     fs::copy(DataSetRoot() + "xml/editions", resources / "xml/editions",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }

@@ -93,7 +93,8 @@ TEST(GeneratedFonts, GlyphMetricsAndPixelsMatchFreeType)
             const int x = Attr(ch, "x"), y = Attr(ch, "y");
             for (unsigned row = 0; row < g->bitmap.rows; ++row)
                 for (unsigned col = 0; col < g->bitmap.width; ++col)
-                    ASSERT_EQ(page.Get(x + int(col), y + int(row)).a, g->bitmap.buffer[row * g->bitmap.pitch + col])
+                    ASSERT_EQ(page.Get(x + int(col), y + int(row)).a,
+                              g->bitmap.buffer[row * g->bitmap.pitch + col])
                         << "pixel " << col << "," << row;
         }
         EXPECT_EQ(count, Attr(font.child("chars"), "count"));
@@ -102,9 +103,11 @@ TEST(GeneratedFonts, GlyphMetricsAndPixelsMatchFreeType)
         {
             FT_Vector v{};
             ASSERT_EQ(FT_Get_Kerning(ft.face, FT_Get_Char_Index(ft.face, FT_ULong(Attr(k, "first"))),
-                                     FT_Get_Char_Index(ft.face, FT_ULong(Attr(k, "second"))), FT_KERNING_DEFAULT, &v),
+                                     FT_Get_Char_Index(ft.face, FT_ULong(Attr(k, "second"))),
+                                     FT_KERNING_DEFAULT, &v),
                       0);
-            EXPECT_EQ(Attr(k, "amount"), int(std::lround(double(v.x) / 64.0))) << Attr(k, "first") << " " << Attr(k, "second");
+            EXPECT_EQ(Attr(k, "amount"), int(std::lround(double(v.x) / 64.0)))
+                << Attr(k, "first") << " " << Attr(k, "second");
             EXPECT_NE(Attr(k, "amount"), 0);
             ++kernings;
         }
@@ -130,8 +133,8 @@ TEST(GeneratedFonts, FontListNamesEveryFontAndTheDefaultFont)
 
 TEST(FontBaker, PacksGlyphsWithoutOverlapCoveringLatinAndCyrillic)
 {
-    const datagen::BakedFont font =
-        datagen::BakeFont(std::string(QOR_FONT_DIR) + "/DejaVuSans-Bold.ttf", 36, datagen::GameCharacterSet());
+    const datagen::BakedFont font = datagen::BakeFont(std::string(QOR_FONT_DIR) + "/DejaVuSans-Bold.ttf", 36,
+                                                      datagen::GameCharacterSet());
     std::map<unsigned, const datagen::BakedGlyph*> byId;
     for (const auto& g : font.glyphs)
         byId[g.id] = &g;

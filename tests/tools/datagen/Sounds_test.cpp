@@ -31,7 +31,9 @@ size_t ReadMem(void* dst, size_t size, size_t count, void* src)
 int SeekMem(void* src, ogg_int64_t offset, int whence)
 {
     auto* f = static_cast<MemoryFile*>(src);
-    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(f->position) : ogg_int64_t(f->bytes.size());
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? ogg_int64_t(f->position)
+                                                  : ogg_int64_t(f->bytes.size());
     const ogg_int64_t to = base + offset;
     if (to < 0 || to > ogg_int64_t(f->bytes.size()))
         return -1;
@@ -47,8 +49,8 @@ long TellMem(void* src)
 struct Decoded
 {
     int rate = 0, channels = 0;
-    long long frames = 0;    // from the stream's last granule position
-    long long decoded = 0;   // counted while decoding
+    long long frames = 0;  // from the stream's last granule position
+    long long decoded = 0; // counted while decoding
     float peak = 0;
 };
 
@@ -102,7 +104,8 @@ TEST(GeneratedSounds, LengthsFormatsAndLevels)
         EXPECT_EQ(d.decoded, d.frames);
         EXPECT_GT(d.peak, 0.2f);
         EXPECT_LT(d.peak, 1.0f);
-        EXPECT_EQ(std::string(s.attribute("group").value()), recipe.music ? (name == "map_ambience" ? "ambience" : "music") : "sounds");
+        EXPECT_EQ(std::string(s.attribute("group").value()),
+                  recipe.music ? (name == "map_ambience" ? "ambience" : "music") : "sounds");
     }
     EXPECT_EQ(listed, int(datagen::SoundRecipes().size()));
 }
@@ -116,10 +119,14 @@ TEST(GeneratedSounds, ListHasEverySoundTheGamePlays)
     std::set<std::string> names;
     for (const pugi::xml_node s : doc.first_child().children("sound"))
         names.insert(s.attribute("name").value());
-    std::vector<std::string> wanted{"window_show", "window_hide", "button_click", "button_disabled_click",
-                                    "level_complete", "level_complete_window", "hint_use", "hint_reload",
-                                    "time_out", "star_take", "star_lost", "trophy_give", "title_track",
-                                    "map_destruction_hide", "map_sky_cleared"};
+    std::vector<std::string> wanted{"window_show",    "window_hide",
+                                    "button_click",   "button_disabled_click",
+                                    "level_complete", "level_complete_window",
+                                    "hint_use",       "hint_reload",
+                                    "time_out",       "star_take",
+                                    "star_lost",      "trophy_give",
+                                    "title_track",    "map_destruction_hide",
+                                    "map_sky_cleared"};
     for (int i = 1; i <= 4; ++i)
         wanted.push_back("in_game_" + std::to_string(i));
     for (int m = 1; m <= 5; ++m)

@@ -14,6 +14,8 @@
 #include "QOR/scene/CSceneManager.h"
 #include "QOR/player/CPlayerManager.h"
 #include "QOR/tween/CTweenManager.h"
+#include "QOR/actions/CActionFactory.h"
+#include "QOR/actions/CActionHelper.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/CStencilClip.h"
 #include "QOR/render/CTextureManager.h"
@@ -100,6 +102,8 @@ public:
     CRandom m_Random;
     CTweenManager m_TweenManager;
     CGuiFactory m_GuiFactory;
+    CActionHelper m_ActionHelper;
+    CActionFactory m_ActionFactory;
     CAtlasManager m_AtlasManager;
     CResourceMap m_ResourceMap;
     CResourceManager m_ResourceManager;

@@ -2,6 +2,7 @@
 
 #include "QOR/core/CGameEngine.h"
 #include "QOR/gui/CGuiFactory.h"
+#include "QOR/scene/CSceneManager.h"
 #include "QOR/tween/CTweenManager.h"
 
 namespace QOR
@@ -12,6 +13,7 @@ Vector g_detachedMouse;
 Vector g_detachedScreen(1024.0f, 768.0f, 0.0f);
 unsigned char g_detachedKeys[256] = {};
 GuiServices g_servicesOverride;
+double g_detachedTimeStep = 0.0;
 } // namespace
 
 Vector GetEngineMousePosition() { return g_Engine ? g_Engine->m_MousePos : g_detachedMouse; }
@@ -80,4 +82,14 @@ GuiServices GetGuiServices()
 }
 
 void SetGuiServices(const GuiServices& services) { g_servicesOverride = services; }
+CSceneManager& GetEngineSceneManager()
+{
+    if (g_Engine)
+        return g_Engine->m_SceneManager;
+    static CSceneManager detached;
+    return detached;
+}
+
+double GetEngineTimeStep() { return g_Engine ? g_Engine->m_TimeStep : g_detachedTimeStep; }
+void SetDetachedTimeStep(double seconds) { g_detachedTimeStep = seconds; }
 } // namespace QOR

@@ -12,6 +12,7 @@ class CRender;
 class CResourceManager;
 class CResourceMap;
 class ITextureManager;
+class CSceneManager;
 
 // The engine values the screen tree reads, taken from g_Engine. With no
 // engine (tools, unit tests) they come from a detached state that starts at
@@ -43,4 +44,9 @@ struct GuiServices
 };
 GuiServices GetGuiServices();
 void SetGuiServices(const GuiServices& services);
+// The engine's scene manager; without an engine one detached manager of the process.
+CSceneManager& GetEngineSceneManager();
+// The current turn's time step in seconds (capped by the engine).
+double GetEngineTimeStep();
+void SetDetachedTimeStep(double seconds);
 } // namespace QOR

@@ -1,5 +1,6 @@
 #include "QOR/scene/CSceneManager.h"
 
+#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/EngineAccess.h"
@@ -57,7 +58,12 @@ void CSceneManager::OnSceneDeleted(CBaseScene* scene)
 }
 
 // Running tweens go without their callbacks; action queues end with their scenes.
-void CSceneManager::DropRunningAnimations() { GetEngineTweenManager().Clear(); }
+void CSceneManager::DropRunningAnimations()
+{
+    GetEngineTweenManager().Clear();
+    if (g_Engine)
+        g_Engine->m_ActionHelper.ClearQueues();
+}
 
 void CSceneManager::ShowScene(const std::string& name)
 {

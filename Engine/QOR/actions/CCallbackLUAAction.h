@@ -1,0 +1,28 @@
+#pragma once
+#include "QOR/actions/CBaseAction.h"
+
+struct lua_State;
+
+namespace QOR
+{
+// Calls a script function, kept by its registry reference, when it starts.
+// A script error is written as a diagnostic and the queue goes on. The Lua
+// state must outlive the action.
+class CCallbackLUAAction : public CBaseAction
+{
+public:
+    CCallbackLUAAction() = default;
+    void SetFunction(lua_State* state, int reference)
+    {
+        m_State = state;
+        m_Reference = reference;
+    }
+    int GetReference() const { return m_Reference; }
+    bool LoadFromXml(pugi::xml_node node) override;
+    void Start() override;
+
+private:
+    lua_State* m_State = nullptr;
+    int m_Reference = -1; // none
+};
+} // namespace QOR

@@ -1,0 +1,201 @@
+#include "QOR/actions/CActionQueue.h"
+#include "QOR/actions/CCallbackAction.h"
+#include "QOR/actions/CHideAction.h"
+#include "QOR/actions/CMoveToBezierAction.h"
+#include "QOR/actions/CShowAction.h"
+#include "QOR/actions/CSleepAction.h"
+#include "QOR/actions/CVectorAction.h"
+#include "QOR/gui/EngineAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace QOR;
+
+namespace
+{
+// A queue inside a parent, stepped like the update walk steps it, with
+// actions owned by the test.
+class ActionQueueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetDetachedTimeStep(0.1);
+        queue = new CActionQueue();
+        parent.AddChild(queue);
+        parent.AddChild(object = new CBaseObject("object"));
+        calls.clear();
+    }
+    void TearDown() override { SetDetachedTimeStep(0.0); }
+
+    template <class T, class... Args> T* Make(Args&&... args)
+    {
+        auto action = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = action.get();
+        owned.push_back(std::move(action));
+        return raw;
+    }
+    CCallbackAction* Callback(int tag)
+    {
+        return Make<CCallbackAction>(reinterpret_cast<void*>(intptr_t(tag)), [](void* data) {
+            calls.push_back(int(reinterpret_cast<intptr_t>(data)));
+        });
+    }
+    void Frame() { parent.Update(); }
+
+    CBaseObject parent{"parent"};
+    CActionQueue* queue = nullptr;
+    CBaseObject* object = nullptr;
+    std::vector<std::unique_ptr<CBaseAction>> owned;
+    static std::vector<int> calls;
+};
+std::vector<int> ActionQueueTest::calls;
+} // namespace
+
+TEST_F(ActionQueueTest, ShowThenCallbackWaitsForTheShowToBeTakenOut)
+{
+    SetDetachedTimeStep(0.1);
+    queue->AddActions(Make<CShowAction>(object, 0.4f, -1.0f), Callback(1), nullptr);
+    int frame = 0;
+    while (calls.empty() && frame < 20)
+    {
+        ++frame;
+        Frame();
+        if (frame == 4)
+        {
+            EXPECT_EQ(object->GetColor().a, 255) << "the show ends when its time passes 0.4 s";
+        }
+    }
+    // Frames 1-4 run the show, frame 5 takes it out, frame 6 starts the callback.
+    EXPECT_EQ(frame, 6);
+}
+
+TEST_F(ActionQueueTest, LoneMoveReachesItsTargetAfterItsTimeNotSooner)
+{
+    struct Case
+    {
+        double step;
+        int frames;
+    };
+    // A huge step, many tiny steps, and a zero step that never moves it.
+    const Case cases[] = {{5.0, 1}, {0.001, 1010}, {0.1, 9}, {0.0, 50}};
+    for (const Case& c : cases)
+    {
+        SetDetachedTimeStep(c.step);
+        object->SetPosition(Vector(0.0f, 0.0f));
+        auto* move = Make<CMoveToAction>(object, 1.0f, Vector(100.0f, 50.0f), 0.0f);
+        queue->AddAction(move);
+        for (int i = 0; i < c.frames; ++i)
+            Frame();
+        bool arrived = c.step * c.frames >= 1.0 - 1e-9;
+        if (arrived)
+        {
+            EXPECT_FLOAT_EQ(object->GetPosition().x, 100.0f) << c.step;
+        }
+        else
+        {
+            EXPECT_LT(object->GetPosition().x, 100.0f) << c.step;
+        }
+        queue->Stop();
+    }
+}
+
+TEST_F(ActionQueueTest, CallbackThenSleepStartsTheSleepWhenTheCallbackLeaves)
+{
+    auto* sleep = Make<CSleepAction>(1.0f);
+    queue->AddActions(Callback(1), sleep, Callback(2), nullptr);
+    Frame();
+    EXPECT_EQ(calls, std::vector<int>{1});
+    Frame(); // the callback leaves and, being instant, the sleep starts at once
+    EXPECT_TRUE(sleep->IsStarted());
+    for (int i = 0; i < 12 && calls.size() < 2; ++i)
+        Frame();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ActionQueueTest, HideLeavesTheObjectInvisibleAtAlphaZero)
+{
+    queue->AddAction(Make<CHideAction>(object, 0.4f, -1.0f));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(object->IsVisible());
+    EXPECT_GT(object->GetColor().a, 0);
+    Frame();
+    EXPECT_FALSE(object->IsVisible());
+    EXPECT_EQ(object->GetColor().a, 0);
+}
+
+TEST_F(ActionQueueTest, StopPutsAHalfwayMoveAtItsTarget)
+{
+    queue->AddAction(Make<CMoveByAction>(object, 1.0f, Vector(10.0f, -10.0f), -1.0f));
+    queue->AddAction(Make<CScaleToAction>(object, 1.0f, Vector(2.0f, 3.0f), -1.0f));
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    queue->Stop();
+    EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_FLOAT_EQ(object->GetPosition().x, 10.0f);
+    EXPECT_FLOAT_EQ(object->GetPosition().y, -10.0f);
+    // The scale never started: its end is taken from the current scale.
+    EXPECT_FLOAT_EQ(object->GetScale().x, 2.0f);
+}
+
+TEST_F(ActionQueueTest, OverlappingActionAdvancesOnceWhenAnInstantActionRerunsTheWalk)
+{
+    object->SetPosition(Vector(0.0f, 0.0f));
+    auto* move = Make<CMoveToAction>(object, 1.0f, Vector(100.0f, 0.0f), 0.0f);
+    queue->AddActions(move, Callback(1), Callback(2), nullptr);
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_NEAR(object->GetPosition().x, 40.0f, 1e-3f);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ActionQueueTest, BezierMoveFollowsTheCurve)
+{
+    object->SetPosition(Vector(0.0f, 0.0f));
+    queue->AddAction(Make<CMoveToBezierAction>(object, 1.0f, Vector(20.0f, 0.0f), Vector(10.0f, 10.0f), -1.0f));
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_NEAR(object->GetPosition().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(object->GetPosition().y, 5.0f, 1e-3f);
+}
+
+namespace
+{
+CActionQueue* g_queue;
+std::vector<std::unique_ptr<CBaseAction>> g_extra;
+} // namespace
+
+TEST_F(ActionQueueTest, CallbacksMayAddStopOrDestroyTheQueue)
+{
+    g_queue = queue;
+    g_extra.clear();
+    // Adds a new action to the running queue.
+    queue->AddAction(Make<CCallbackAction>(nullptr, [](void*) {
+        g_extra.push_back(std::make_unique<CSleepAction>(0.1f));
+        g_queue->AddAction(g_extra.back().get());
+        calls.push_back(1);
+    }));
+    // Stops the queue from inside its own walk.
+    queue->AddAction(Make<CCallbackAction>(nullptr, [](void*) {
+        g_queue->Stop();
+        calls.push_back(2);
+    }));
+    queue->AddAction(Callback(3));
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(queue->IsEmpty());
+
+    // Destroys the queue from inside its own walk; its parent deletes it.
+    queue->AddAction(Make<CCallbackAction>(nullptr, [](void*) { g_queue->Destroy(); }));
+    queue->AddAction(Callback(4));
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(parent.GetChild("ActionQueue"), nullptr);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    g_extra.clear();
+}

@@ -14,6 +14,8 @@ namespace win32::detail
 // driver is available, in which case windows cannot be made.
 bool EnsureVideo();
 bool VideoReady();
+// True while a test replaces the desktop's size (SetDesktopOverride).
+bool DesktopOverridden();
 
 // Window table, safe to read from any thread.
 WNDPROC WindowProcOf(HWND hwnd);

@@ -105,6 +105,12 @@ bool EnsureVideo()
     return g_videoReady;
 }
 
+bool DesktopOverridden()
+{
+    std::lock_guard<std::mutex> lock(g_desktopMutex);
+    return g_desktopW > 0;
+}
+
 bool VideoReady()
 {
     std::lock_guard<std::mutex> lock(g_videoMutex);

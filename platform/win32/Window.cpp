@@ -49,9 +49,10 @@ void ApplyPlacement(SDL_Window* sdl, DWORD style, int x, int y, int cx, int cy, 
 {
     bool popup = (style & WS_POPUP) != 0;
     bool captioned = (style & WS_CAPTION) == WS_CAPTION;
-    SDL_DisplayMode desktop{};
-    bool haveDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    bool coversDesktop = haveDesktop && (flags & SWP_NOSIZE) == 0 && cx >= desktop.w && cy >= desktop.h;
+    // The desktop as GetSystemMetrics reports it, so a test's desktop counts too.
+    int desktopW = GetSystemMetrics(SM_CXSCREEN);
+    int desktopH = GetSystemMetrics(SM_CYSCREEN);
+    bool coversDesktop = (flags & SWP_NOSIZE) == 0 && cx >= desktopW && cy >= desktopH;
     bool isFullscreen = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (popup && coversDesktop)
     {
@@ -61,8 +62,10 @@ void ApplyPlacement(SDL_Window* sdl, DWORD style, int x, int y, int cx, int cy, 
             // so that a desktop without a window manager shows it too.
             SDL_SetWindowBordered(sdl, SDL_FALSE);
             SDL_SetWindowPosition(sdl, 0, 0);
-            SDL_SetWindowSize(sdl, desktop.w, desktop.h);
-            SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_SetWindowSize(sdl, desktopW, desktopH);
+            // A stand-in desktop has no real mode to take over.
+            if (!DesktopOverridden())
+                SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     }
     else

@@ -143,10 +143,17 @@ TEST(CGameEngine, F8TogglesFullScreenOnRelease)
     EXPECT_TRUE(s.engine().m_Fullscreen);
     EXPECT_EQ(s.engine().m_KeyStates[VK_F8], 0);
     EXPECT_EQ(s.engine().m_DisplayMetrics.GetWindowSize(), Vector(1920, 1080));
+    RECT client{};
+    GetClientRect(s.harness.Window(), &client);
+    EXPECT_EQ(client.right, 1920);
+    EXPECT_EQ(client.bottom, 1080);
     s.harness.PressKey(VK_F8);
     s.harness.DispatchAll();
     EXPECT_FALSE(s.engine().m_Fullscreen);
     EXPECT_EQ(s.engine().m_DisplayMetrics.GetWindowSize(), Vector(1024, 768));
+    GetClientRect(s.harness.Window(), &client);
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 768);
 }
 
 TEST(CGameEngine, SmallScreensRefuseWindowedMode)

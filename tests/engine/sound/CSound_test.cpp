@@ -241,3 +241,53 @@ TEST_F(CSoundTest, EverySourceBusyMeansSilenceAndNoBuffersUntilOneIsFree)
     manager.Play(last);
     EXPECT_TRUE(manager.IsPlaying(last));
 }
+
+TEST_F(CSoundTest, DamagedOggNeitherHangsNorCrashesAndDecodesWhatItCan)
+{
+    // Long enough for several audio pages, so damage leaves whole pages on both sides.
+    const std::vector<unsigned char>& good = Tone(20.0f);
+    ASSERT_GT(good.size(), 20000u);
+    auto garbled = [&](size_t from, size_t length) {
+        std::vector<unsigned char> bytes = good;
+        for (size_t i = from; i < from + length && i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(bytes[i] * 31 + 7);
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"empty", {}, false},
+        {"junk", std::vector<unsigned char>(4096, 0xA5), false},
+        {"headers cut short", std::vector<unsigned char>(good.begin(), good.begin() + 100), false},
+        {"cut short", std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2), true},
+        {"garbled in the middle", garbled(good.size() / 2, 200), true},
+        {"garbled near the end", garbled(good.size() - 300, 100), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (bool streamed : {false, true})
+        {
+            CSound sound(manager);
+            sound.Load("x.wav", true, streamed, 1.0f);
+            testing::internal::CaptureStdout();
+            const bool loaded = sound.LoadOgg(c.bytes.data(), c.bytes.size(), "x.ogg");
+            const std::string log = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(loaded, c.loaded) << log;
+            if (loaded && !streamed)
+            {
+                ALint size = 0;
+                alGetBufferi(sound.GetBuffer(), AL_SIZE, &size);
+                EXPECT_GT(size, 44100 * 2); // more than a second survives
+            }
+            sound.Play();
+            sound.Play();
+            EXPECT_EQ(sound.GetSource() != 0, c.loaded);
+            sound.Stop();
+        }
+    }
+}

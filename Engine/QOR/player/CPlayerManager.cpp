@@ -3,6 +3,7 @@
 #include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
+#include "QOR/gui/CCursorObject.h"
 #include "QOR/player/PlayerName.h"
 #include "QOR/player/ProfileFiles.h"
 #include "QOR/player/ProfileFormat.h"
@@ -287,6 +288,7 @@ void CPlayerManager::ApplyCurrentSettings()
     if (!g_Engine)
         return;
     CBasePlayer* current = GetCurrentPlayer();
+    CCursorObject::Show(current->m_CustomCursor);
     g_Engine->SetFullscreen(current->m_Fullscreen);
     // The sound list is not loaded yet at start, so these are ignored there;
     // the loading scene sets the groups again once it is.

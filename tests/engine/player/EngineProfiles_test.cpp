@@ -1,6 +1,7 @@
 #include "ProfileTestFolder.h"
 
 #include "QOR/core/CGameEngine.h"
+#include "QOR/gui/CCursorObject.h"
 
 using namespace profiletest;
 
@@ -46,6 +47,23 @@ TEST_F(EngineProfilesTest, LoadedProfileSetsFullScreen)
         m_Engine->m_Fullscreen = !expected;
         m_Engine->m_PlayerManager.LoadAll();
         EXPECT_EQ(m_Engine->m_Fullscreen, expected) << fullscreen;
+        fs::remove_all(m_Folder);
+    }
+}
+
+TEST_F(EngineProfilesTest, LoadedProfileChoosesTheCursor)
+{
+    for (bool custom : {true, false})
+    {
+        {
+            auto manager = LoadManager();
+            manager->CreatePlayer(L"Cursor");
+            manager->GetCurrentPlayer()->m_CustomCursor = custom;
+            manager->SaveCurrent();
+        }
+        m_Engine->m_Cursor->SetVisible(!custom);
+        m_Engine->m_PlayerManager.LoadAll();
+        EXPECT_EQ(m_Engine->m_Cursor->IsVisible(), custom);
         fs::remove_all(m_Folder);
     }
 }

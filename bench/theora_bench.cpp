@@ -11,7 +11,8 @@ namespace
 {
 const std::vector<unsigned char>& Clip1024()
 {
-    static const std::vector<unsigned char> bytes = [] {
+    static const std::vector<unsigned char> bytes = []
+    {
         qortest::TheoraClipSpec spec;
         spec.width = 1024;
         spec.height = 768;

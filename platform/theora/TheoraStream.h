@@ -14,7 +14,7 @@ class TheoraDataSource;
 // own the source. Used by one thread at a time.
 class TheoraStream
 {
-public:
+  public:
     explicit TheoraStream(TheoraDataSource* source);
     ~TheoraStream();
     TheoraStream(const TheoraStream&) = delete;
@@ -40,7 +40,7 @@ public:
     // Pictures larger than this in either direction are refused.
     static constexpr uint32_t kMaxDimension = 4096;
 
-private:
+  private:
     bool readMore();
     bool nextPage(ogg_page& page);
     bool readHeaders();

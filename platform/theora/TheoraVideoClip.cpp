@@ -29,7 +29,8 @@ TheoraVideoClip::TheoraVideoClip(TheoraVideoManager* manager, std::unique_ptr<Th
       mStream(std::move(stream)), mDefaultTimer(std::make_unique<TheoraTimer>()), mTimer(mDefaultTimer.get()),
       mName(mSource->repr()), mWidth(mStream->getWidth()), mHeight(mStream->getHeight()),
       mStride(usePower2Stride ? NextPowerOfTwo(mWidth) : mWidth), mOutputMode(mode),
-      mFps(static_cast<float>(mStream->getFps())), mFrameDuration(static_cast<float>(1.0 / mStream->getFps())),
+      mFps(static_cast<float>(mStream->getFps())),
+      mFrameDuration(static_cast<float>(1.0 / mStream->getFps())),
       mDuration(static_cast<float>(mStream->getDuration())), mNumFrames(mStream->getNumFrames()),
       mPrecache(precache)
 {
@@ -184,11 +185,14 @@ float TheoraVideoClip::waitForCache(float desiredCacheFactor, float maxWaitTime)
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<float>(std::max(0.0f, maxWaitTime));
     std::unique_lock<std::mutex> lock(mLock);
-    mChanged.wait_until(lock, deadline, [&] {
-        // A looping clip's stream goes on after its end.
-        const bool ended = (mEndOfStream && !mRestartPending && !mAutoRestartShared) || mDead;
-        return mReady.size() >= wanted || ended || mManager->mQuit;
-    });
+    mChanged.wait_until(lock, deadline,
+                        [&]
+                        {
+                            // A looping clip's stream goes on after its end.
+                            const bool ended =
+                                (mEndOfStream && !mRestartPending && !mAutoRestartShared) || mDead;
+                            return mReady.size() >= wanted || ended || mManager->mQuit;
+                        });
     return static_cast<float>(mReady.size()) / static_cast<float>(mPrecache);
 }
 

@@ -24,7 +24,7 @@ class TheoraVideoManager;
 // TheoraVideoManager::update.
 class TheoraVideoClip
 {
-public:
+  public:
     TheoraVideoClip(const TheoraVideoClip&) = delete;
     TheoraVideoClip& operator=(const TheoraVideoClip&) = delete;
 
@@ -79,11 +79,12 @@ public:
     void setAudioInterface(TheoraAudioInterface* audio);
     TheoraAudioInterface* getAudioInterface() { return mAudio; }
 
-private:
+  private:
     friend class TheoraVideoManager;
 
     TheoraVideoClip(TheoraVideoManager* manager, std::unique_ptr<TheoraDataSource> source,
-                    std::unique_ptr<TheoraStream> stream, TheoraOutputMode mode, int precache, bool usePower2Stride);
+                    std::unique_ptr<TheoraStream> stream, TheoraOutputMode mode, int precache,
+                    bool usePower2Stride);
     ~TheoraVideoClip();
 
     bool isDue(const TheoraVideoFrame* frame) const;
@@ -93,8 +94,8 @@ private:
     bool decodeInto(TheoraVideoFrame* frame, bool rewind);
 
     TheoraVideoManager* mManager;
-    std::mutex& mLock;                   // the manager's lock guards the fields marked "shared"
-    std::condition_variable& mChanged;   // the manager's signal for queue changes
+    std::mutex& mLock;                 // the manager's lock guards the fields marked "shared"
+    std::condition_variable& mChanged; // the manager's signal for queue changes
 
     std::unique_ptr<TheoraDataSource> mSource;
     std::unique_ptr<TheoraStream> mStream; // worker only after creation

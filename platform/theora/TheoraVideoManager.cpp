@@ -35,7 +35,8 @@ TheoraVideoClip* TheoraVideoManager::createVideoClip(TheoraDataSource* source, T
     if (outputMode != TH_RGBA)
         outputMode = TH_RGB;
     const int precache = numPrecachedOverride > 0 ? numPrecachedOverride : kDefaultPrecache;
-    auto* clip = new TheoraVideoClip(this, std::move(owned), std::move(stream), outputMode, precache, usePower2Stride);
+    auto* clip =
+        new TheoraVideoClip(this, std::move(owned), std::move(stream), outputMode, precache, usePower2Stride);
 
     // The clip is not known to the worker yet, so its queue is ours alone.
     TheoraVideoFrame* first = clip->mFree.back();

@@ -4,6 +4,7 @@
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CGraphicsObject.h"
 #include "QOR/gui/CWindowObject.h"
+#include "QOR/video/CVideoObject.h"
 
 namespace QOR
 {
@@ -15,6 +16,7 @@ CGuiFactory::CGuiFactory()
     RegisterType<CBaseObject>("base");
     RegisterType<CGraphicsObject>("image");
     RegisterType<CContainerObject>("container");
+    RegisterType<CVideoObject>("video");
     RegisterType<CWindowObject>("window");
 }
 

@@ -16,8 +16,8 @@ TEST(CGameEngineVideo, LoadMakesTheManagerAndUpdateAdvancesClipsByTheCappedStep)
 
     qortest::TheoraClipSpec spec;
     spec.frames = 60;
-    TheoraVideoClip* clip =
-        engine.m_VideoManager->createVideoClip(new qortest::TheoraBufferSource(qortest::EncodeTheoraClip(spec)));
+    TheoraVideoClip* clip = engine.m_VideoManager->createVideoClip(
+        new qortest::TheoraBufferSource(qortest::EncodeTheoraClip(spec)));
     ASSERT_NE(clip, nullptr);
     engine.m_TimeManager->Init();
     engine.m_TimeManager->m_LastTime -= 1000; // a one-second turn

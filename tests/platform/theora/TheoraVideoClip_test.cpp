@@ -24,7 +24,7 @@ constexpr int kTolerance = 14; // lossy coding plus the YUV round trip
 // Records the threads that use it after creation, and its own end.
 class WatchedSource : public TheoraBufferSource
 {
-public:
+  public:
     WatchedSource(std::vector<unsigned char> bytes, std::atomic<bool>* deleted)
         : TheoraBufferSource(std::move(bytes)), m_Deleted(deleted)
     {
@@ -49,7 +49,7 @@ public:
     std::atomic<bool> touchedByCreator{false};
     std::thread::id creator = std::this_thread::get_id();
 
-private:
+  private:
     void Note()
     {
         if (created && std::this_thread::get_id() == creator)
@@ -70,8 +70,8 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds = 5.0)
     return true;
 }
 
-TheoraVideoClip* Create(TheoraVideoManager& manager, const TheoraClipSpec& spec, TheoraOutputMode mode = TH_RGB,
-                        bool power2 = false)
+TheoraVideoClip* Create(TheoraVideoManager& manager, const TheoraClipSpec& spec,
+                        TheoraOutputMode mode = TH_RGB, bool power2 = false)
 {
     return manager.createVideoClip(new TheoraBufferSource(EncodeTheoraClip(spec)), mode, 0, power2);
 }
@@ -149,7 +149,8 @@ TEST(TheoraVideoClip, OutputModesAndStride)
 // column, a flipped picture or a wrong picture offset shows as a wrong block.
 TEST(TheoraVideoClip, ColoursForEveryChromaLayoutAndPictureOffset)
 {
-    static const Rgb palette[] = {{230, 30, 30}, {30, 230, 30}, {30, 30, 230}, {230, 230, 30}, {30, 230, 230}, {250, 250, 250}};
+    static const Rgb palette[] = {{230, 30, 30},  {30, 230, 30},  {30, 30, 230},
+                                  {230, 230, 30}, {30, 230, 230}, {250, 250, 250}};
     auto block = [](int x, int y) { return palette[((x / 8) + 2 * (y / 8)) % 6]; };
     struct Case
     {
@@ -242,12 +243,15 @@ TEST(TheoraVideoClip, ClockStepsHugeTinyAndZero)
             }
         }
         // Frames still being decoded for a huge step arrive in later turns.
-        WaitUntil([&] {
-            clip->waitForCache(1.0f, 0.1f);
-            TheoraVideoFrame* frame = clip->getNextFrame();
-            shown = frame ? frame->getFrameNumber() : shown;
-            return shown >= c.expectFrame;
-        }, 2.0);
+        WaitUntil(
+            [&]
+            {
+                clip->waitForCache(1.0f, 0.1f);
+                TheoraVideoFrame* frame = clip->getNextFrame();
+                shown = frame ? frame->getFrameNumber() : shown;
+                return shown >= c.expectFrame;
+            },
+            2.0);
         EXPECT_EQ(shown, c.expectFrame);
         EXPECT_LE(clip->getTimePosition(), clip->getDuration());
         if (c.done)

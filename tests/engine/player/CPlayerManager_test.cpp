@@ -67,6 +67,12 @@ TEST_F(PlayerManagerTest, FirstStartWithoutDefaultPlayerWritesNothingAndUsesTheD
     EXPECT_EQ(current->m_SoundVolume, 50.0f);
     EXPECT_EQ(current->m_MusicVolume, 50.0f);
     EXPECT_TRUE(current->m_CustomCursor);
+    ASSERT_EQ(manager->GetSlotCount(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(manager->GetSlot(i)->m_Index, i);
+        EXPECT_FALSE(manager->GetSlot(i)->m_Created);
+    }
     EXPECT_TRUE(fs::is_directory(m_Folder));
     EXPECT_TRUE(fs::is_empty(m_Folder));
 }
@@ -366,4 +372,53 @@ TEST_F(PlayerManagerTest, WithoutAFolderNothingIsWrittenToTheWorkingFolder)
     EXPECT_FALSE(manager.SaveCurrent());
     fs::current_path(previous);
     EXPECT_TRUE(fs::is_empty(m_Folder));
+}
+
+namespace
+{
+// A profile of the game's kind: its own element after "system".
+class GameProfile : public CBasePlayer
+{
+public:
+    void Reset() override
+    {
+        CBasePlayer::Reset();
+        SetName(L"Player");
+        m_Level = 1;
+    }
+    void Save(pugi::xml_node document) override
+    {
+        CBasePlayer::Save(document);
+        document.append_child("game").append_child("level").append_attribute("value").set_value(m_Level);
+    }
+    void Load(pugi::xml_node document) override
+    {
+        CBasePlayer::Load(document);
+        m_Level = document.child("game").child("level").attribute("value").as_int();
+    }
+    int m_Level = 0;
+};
+} // namespace
+
+TEST_F(PlayerManagerTest, GameProfileKeepsItsElementBesideSystem)
+{
+    {
+        CPlayerManager manager;
+        manager.CreatePlayerSlots<GameProfile>();
+        manager.SetFolder("Company", "Product", "Publisher");
+        manager.LoadAll();
+        manager.CreatePlayer(L"Gamer");
+        static_cast<GameProfile*>(manager.GetCurrentPlayer())->m_Level = 7;
+        manager.SaveCurrent();
+    }
+    std::string text = ReadBytes(File("player_0.dat"));
+    EXPECT_THAT(text, ::testing::EndsWith("</system>\n<game>\n\t<level value=\"7\" />\n</game>\n"));
+
+    CPlayerManager manager;
+    manager.CreatePlayerSlots<GameProfile>();
+    manager.SetFolder("Company", "Product", "Publisher");
+    manager.LoadAll();
+    auto* loaded = static_cast<GameProfile*>(manager.GetCurrentPlayer());
+    EXPECT_EQ(loaded->GetName(), L"Gamer");
+    EXPECT_EQ(loaded->m_Level, 7);
 }

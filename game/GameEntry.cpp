@@ -1,6 +1,7 @@
 #include "GameEntry.h"
 
 #include "QOR/core/CGameEngine.h"
+#include "QOR/gui/CCursorObject.h"
 #include "win32/Windows.h"
 
 #include <cstdlib>
@@ -13,10 +14,8 @@ const wchar_t* const kMutexName = L"QOR_VALDERANS_PRESENT_GAME";
 const wchar_t* const kWindowClass = L"HarrowdelGameEngineClass";
 } // namespace
 
-void InitGame()
+void PrepareGame(QOR::CGameEngine& engine)
 {
-    QOR::g_Engine = new QOR::CGameEngine();
-    QOR::CGameEngine& engine = *QOR::g_Engine;
     engine.m_FullscreenSize = QOR::Vector(1366.0f, 768.0f);
     engine.m_WindowedSize = QOR::Vector(1024.0f, 768.0f);
     engine.m_FontsPath = "xml/fonts.xml";
@@ -28,8 +27,15 @@ void InitGame()
     engine.m_DefaultFont = "arial_bold_36";
 
     engine.Init();
+    engine.m_Cursor->SetCursorImage("normal", "images/cursor.png");
     engine.m_PlayerManager.CreatePlayerSlots<QOR::CBasePlayer>(8);
-    engine.Run();
+}
+
+void InitGame()
+{
+    QOR::g_Engine = new QOR::CGameEngine();
+    PrepareGame(*QOR::g_Engine);
+    QOR::g_Engine->Run();
 }
 
 int GameEntry()

@@ -1,5 +1,10 @@
 #pragma once
 
+namespace QOR
+{
+class CGameEngine;
+}
+
 namespace game
 {
 // The process entry: keeps the game to one running instance. Returns 0 when
@@ -8,4 +13,7 @@ namespace game
 int GameEntry();
 // Creates and sets up the engine and runs it until the frame loop ends.
 void InitGame();
+// The set-up part of InitGame on a given engine: the game's settings, the
+// engine's Init, the cursor, the profile slots and the game's registrations.
+void PrepareGame(QOR::CGameEngine& engine);
 } // namespace game

@@ -45,7 +45,8 @@ std::vector<uint8_t> Bmp(int width, int height, int bits, bool topDown, const st
     out[26] = 1;
     out[28] = uint8_t(bits);
     put32(46, uint32_t(palette.size() / 4));
-    std::memcpy(out.data() + 54, palette.data(), palette.size());
+    if (!palette.empty())
+        std::memcpy(out.data() + 54, palette.data(), palette.size());
     out.insert(out.end(), rows.begin(), rows.end());
     put32(2, uint32_t(out.size()));
     return out;

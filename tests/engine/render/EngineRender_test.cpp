@@ -68,4 +68,41 @@ TEST(EngineRender, WithoutADeviceTheFrameDoesNothing)
     e.Render();
     EXPECT_EQ(e.m_Render.m_TotalDrawCalls, 0);
 }
+
+TEST(EngineRender, FrameMaskCoversTheLayoutArea)
+{
+    struct Case
+    {
+        float w, h, maskW, maskH;
+    };
+    for (const Case& c : {Case{1024, 768, 1024, 768}, Case{1366, 768, 1366, 766}, Case{800, 600, 1024, 768}})
+    {
+        EngineScope scope;
+        QOR::CGameEngine& e = scope.engine;
+        d3d9::RecordingDirect3D* d3d = d3d9::CreateRecordingDirect3D();
+        e.m_Render.m_D3D = d3d;
+        e.m_WindowedSize = QOR::Vector(c.w, c.h);
+        testing::internal::CaptureStdout();
+        e.RunStartUp();
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(e.m_Render.CanDraw());
+        e.m_TextureManager->CreatePlaceholderTexture();
+        e.m_DrawFlag = 1.0f;
+        e.Render();
+        const auto& draws = d3d->lastDevice->draws;
+        ASSERT_GE(draws.size(), 1u) << c.w;
+        const auto& mask = draws[0];
+        EXPECT_EQ(mask.renderStates[D3DRS_STENCILFUNC], DWORD(D3DCMP_NEVER));
+        EXPECT_EQ(mask.texture, e.m_TextureManager->GetPlaceholder().texture);
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const auto& v : mask.vertices)
+        {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        EXPECT_FLOAT_EQ(maxX - minX, c.maskW) << c.w;
+        EXPECT_FLOAT_EQ(maxY - minY, c.maskH) << c.w;
+        EXPECT_EQ(d3d->lastDevice->presents, 1);
+    }
+}
 } // namespace

@@ -10,6 +10,11 @@ HWND CreateOffscreenWindow(int width, int height)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
+    // One extra reference on the GL library, never given back: SDL unloads it
+    // with the last GL window, and the driver's remaining allocations then
+    // show as leaks of an unknown module.
+    static bool glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glPinned;
     SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
@@ -26,6 +31,6 @@ void DestroyOffscreenWindow(HWND hwnd)
         return;
     win32::ForgetHwnd(hwnd);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL video stays up, for the same reason.
 }
 } // namespace d3d9

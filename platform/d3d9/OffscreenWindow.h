@@ -5,7 +5,8 @@
 
 namespace d3d9
 {
-// Null when SDL video cannot start. The window lives until DestroyOffscreenWindow.
+// Null when SDL video cannot start. The window lives until DestroyOffscreenWindow;
+// SDL video, once started here, stays started.
 HWND CreateOffscreenWindow(int width, int height);
 void DestroyOffscreenWindow(HWND window);
 } // namespace d3d9

@@ -120,7 +120,9 @@ void TranslateKey(const SDL_KeyboardEvent& key, const SDL_Event* next, bool* con
     if (code.vk == 0)
         return;
     bool down = key.type == SDL_KEYDOWN;
-    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    // Right Alt is AltGr on many layouts, which types characters: as on
+    // Windows (where it is Ctrl+Alt) it does not make the key a system key.
+    bool alt = (key.keysym.mod & KMOD_LALT) != 0 && (key.keysym.mod & KMOD_CTRL) == 0;
     bool system = alt || code.vk == VK_MENU || code.vk == VK_F10;
     LPARAM lParam = 1 | LPARAM(code.scan & 0xFF) << 16 | (code.extended ? LPARAM(1) << 24 : 0) |
                     (alt ? LPARAM(1) << 29 : 0);

@@ -54,7 +54,7 @@ struct QueueTest : testing::Test
         }
         return out;
     }
-    void PushKey(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0)
+    void PushKey(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, int mod = KMOD_NONE, Uint8 repeat = 0)
     {
         SDL_Event e{};
         e.type = type;
@@ -63,7 +63,7 @@ struct QueueTest : testing::Test
         e.key.repeat = repeat;
         e.key.keysym.scancode = scancode;
         e.key.keysym.sym = sym;
-        e.key.keysym.mod = mod;
+        e.key.keysym.mod = Uint16(mod);
         SDL_PushEvent(&e);
     }
     void PushText(const char* utf8)
@@ -144,7 +144,7 @@ TEST_F(QueueTest, KeysBecomeVirtualKeyCodes)
     {
         SDL_Scancode scancode;
         SDL_Keycode sym;
-        Uint16 mod;
+        int mod;
         UINT message;
         UINT vk;
     };
@@ -167,6 +167,8 @@ TEST_F(QueueTest, KeysBecomeVirtualKeyCodes)
         {SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_RCTRL, WM_KEYDOWN, 17},
         {SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT, WM_SYSKEYDOWN, 18},
         {SDL_SCANCODE_C, SDLK_c, KMOD_LALT, WM_SYSKEYDOWN, 'C'},
+        {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, WM_KEYDOWN, 'Q'},               // AltGr types
+        {SDL_SCANCODE_C, SDLK_c, KMOD_LALT | KMOD_LCTRL, WM_KEYDOWN, 'C'}, // as does Ctrl+Alt
         {SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, WM_SYSKEYDOWN, 121},
     };
     for (const Case& c : cases)

@@ -2,6 +2,7 @@
 
 #include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
+#include "QOR/gui/CContainerObject.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,14 @@ const DeviceAttempt kAttempts[] = {
 };
 
 constexpr int kMaxVertices = CRender::kMaxQuads * 4;
+
+// The engine's scenes hear about device changes; other renderers have none.
+CBaseObject* ScenesOf(const CRender* render)
+{
+    if (!g_Engine || render != &g_Engine->m_Render)
+        return nullptr;
+    return g_Engine->m_SceneManager.GetRoot();
+}
 constexpr int kMaxIndices = CRender::kMaxQuads * 6;
 } // namespace
 
@@ -95,6 +104,11 @@ RenderSetup CRender::GatherSetup() const
 
 void CRender::CreateDevice()
 {
+    if (CBaseObject* scenes = ScenesOf(this))
+    {
+        scenes->UpdateLayout();
+        scenes->OnDeviceLost();
+    }
     ReleaseBuffers();
     m_InScene = false;
     if (!m_D3D)
@@ -171,6 +185,11 @@ void CRender::CreateDevice()
     m_Device->SetTransform(D3DTS_WORLD, &m_World);
 
     SetRenderMode(-1);
+    if (CBaseObject* scenes = ScenesOf(this))
+    {
+        scenes->UpdateLayout();
+        scenes->OnRestore();
+    }
 }
 
 void CRender::CheckDevice()

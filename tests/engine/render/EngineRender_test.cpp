@@ -1,4 +1,5 @@
 #include "QOR/core/CGameEngine.h"
+#include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CCursorObject.h"
 
 #include "d3d9/GlReadback.h"
@@ -104,5 +105,35 @@ TEST(EngineRender, FrameMaskCoversTheLayoutArea)
         EXPECT_FLOAT_EQ(maxY - minY, c.maskH) << c.w;
         EXPECT_EQ(d3d->lastDevice->presents, 1);
     }
+}
+
+struct DeviceProbe : QOR::CBaseObject
+{
+    DeviceProbe() : QOR::CBaseObject("probe") {}
+    void OnDeviceLost() override { events += "lost "; }
+    void OnRestore() override { events += "restore "; }
+    std::string events;
+};
+
+TEST(EngineRender, ScenesHearOfDeviceResets)
+{
+    EngineScope scope;
+    QOR::CGameEngine& e = scope.engine;
+    d3d9::RecordingDirect3D* d3d = d3d9::CreateRecordingDirect3D();
+    e.m_Render.m_D3D = d3d;
+    auto* probe = new DeviceProbe();
+    e.m_SceneManager.GetRoot()->AddChild(probe);
+    e.m_SceneManager.Update(); // takes in the deferred add
+    testing::internal::CaptureStdout();
+    e.RunStartUp();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(probe->events, "lost restore ");
+    d3d->lastDevice->cooperativeLevel = D3DERR_DEVICENOTRESET;
+    d3d->lastDevice->failReset = true;
+    e.m_Render.CheckDevice();
+    EXPECT_EQ(probe->events, "lost restore lost ");
+    d3d->lastDevice->failReset = false;
+    e.m_Render.CheckDevice();
+    EXPECT_EQ(probe->events, "lost restore lost lost restore ");
 }
 } // namespace

@@ -28,6 +28,9 @@ CGameEngine::CGameEngine()
     m_ResourceManager.SetResourceMap(&m_ResourceMap);
     m_Config.SetResourceManager(&m_ResourceManager);
     m_SoundManager.SetResourceManager(&m_ResourceManager);
+    m_FontManager.SetResourceManager(&m_ResourceManager);
+    m_StringTable.SetResourceManager(&m_ResourceManager);
+    m_StringTable.SetFileSystem(m_FileSystem);
     m_ResourceManager.SetTextureManager(m_TextureManager);
     CTextureResource::SetPlaceholderSource(m_TextureManager);
     m_Cursor = new CCursorObject("Cursor");
@@ -96,6 +99,8 @@ bool CGameEngine::Run()
 void CGameEngine::Load()
 {
     m_TextureManager->CreatePlaceholderTexture();
+    m_FontManager.LoadFonts(m_FontsPath);
+    m_StringTable.Load(m_StringsPath);
     m_AtlasManager.LoadFolder(m_AtlasFolder, *m_FileSystem, m_ResourceManager);
     m_SoundManager.Init();
     if (!m_VideoManager)
@@ -104,6 +109,7 @@ void CGameEngine::Load()
     // embedded sound. Kept for the process, so nothing leaks.
     static OpenAL_AudioInterfaceFactory audioFactory;
     (void)audioFactory;
+    m_OS->SetTitle(m_StringTable.GetString("common_window_title"));
     std::string company, product, publisher;
     m_Config.GetString(company, "company_name");
     m_Config.GetString(product, "product_name");

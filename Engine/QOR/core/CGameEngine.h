@@ -19,6 +19,8 @@
 #include "QOR/render/CRender.h"
 #include "QOR/render/CStencilClip.h"
 #include "QOR/render/CTextureManager.h"
+#include "QOR/text/CFontManager.h"
+#include "QOR/text/CStringTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,6 +83,8 @@ public:
     double m_TotalTime = 0.0;
     CConfig m_Config;
     CSceneManager m_SceneManager;
+    CFontManager m_FontManager;
+    CStringTable m_StringTable;
     CPlayerManager m_PlayerManager;
     // Made by Load; its worker is stopped and joined when the engine goes.
     TheoraVideoManager* m_VideoManager = nullptr;

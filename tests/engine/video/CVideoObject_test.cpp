@@ -2,7 +2,10 @@
 
 #include "QOR/gui/CGuiFactory.h"
 #include "QOR/gui/EngineAccess.h"
+#include "QOR/sound/CSound.h"
+#include "QOR/sound/CSoundManager.h"
 #include "support/EngineHarness.h"
+#include "support/OggFixture.h"
 #include "support/Printed.h"
 #include "support/TheoraFixture.h"
 
@@ -304,4 +307,32 @@ TEST(VideoObjectWithoutEngine, LoadStoresItsArgumentsAndDrawsNothing)
     EXPECT_TRUE(video.IsDestroyAtEnd());
     EXPECT_EQ(video.Draw(), 0);
     video.Play();
+}
+
+TEST_F(VideoObjectTest, MusicStartsStopsAndPausesWithTheVideo)
+{
+    qortest::OggTone tone;
+    tone.seconds = 2.0f;
+    const std::vector<unsigned char> ogg = qortest::MakeOggTone(tone);
+    harness.WriteResource("sounds/music.ogg", std::string(ogg.begin(), ogg.end()));
+    harness.WriteResource("xml/sounds.xml",
+                          R"(<sounds><sound name="music" path="sounds/music.ogg"/></sounds>)");
+    harness.WriteResource("video/four.ogv", Clip(Frames(4)));
+    CSoundManager& sounds = engine().m_SoundManager;
+    sounds.LoadSounds("xml/sounds.xml");
+    ASSERT_NE(sounds.GetSound("music"), nullptr);
+
+    CVideoObject video("video");
+    video.SetMusic("music");
+    video.Load("video/four.ogv", true, false, false, true);
+    EXPECT_TRUE(sounds.IsPlaying("music")) << "a video played from the start brings its music";
+    video.Stop();
+    EXPECT_FALSE(sounds.IsPlaying("music"));
+    video.Play();
+    EXPECT_TRUE(sounds.IsPlaying("music"));
+
+    video.GetClip()->pause();
+    video.OnRestore();
+    EXPECT_FALSE(sounds.IsPlaying("music"));
+    EXPECT_TRUE(sounds.GetSound("music")->IsPausedMarked());
 }

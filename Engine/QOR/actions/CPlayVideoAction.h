@@ -7,18 +7,22 @@ class CVideoObject;
 
 // Restarts a video object. With wait set it holds back the actions behind it
 // until the video ends (or twice its duration); without, not at all. The
-// video object must outlive the action.
+// video object must outlive the action; a waiting action that goes first
+// takes itself out of the video's end callback.
 class CPlayVideoAction : public CBaseAction
 {
-public:
+  public:
     CPlayVideoAction(CVideoObject* video, bool wait);
+    ~CPlayVideoAction() override;
     void Start() override;
     // The video's end releases the actions behind this one.
     void Finish() override { SetBlockPassed(); }
     CVideoObject* GetVideo() const { return m_Video; }
     bool IsWaiting() const { return m_Wait; }
 
-private:
+  private:
+    static void OnVideoEnded(void* action);
+
     CVideoObject* m_Video;
     bool m_Wait;
 };

@@ -47,6 +47,7 @@ class CVideoObject : public CGraphicsObject
     // Called once when the video has ended (again after the next Play or Stop).
     void SetEndCallback(void* userData, EndCallback callback);
     void ClearEndCallback();
+    void* GetEndCallbackData() const { return m_EndCallbackData; }
 
     TheoraVideoClip* GetClip() const { return m_Clip; }
     const Texture& GetVideoTexture() const { return m_VideoTexture; }

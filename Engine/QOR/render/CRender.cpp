@@ -248,7 +248,9 @@ void CRender::BeginFrame()
     if (!CanDraw())
         return;
     m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 0.0f, 0);
-    m_InScene = SUCCEEDED(m_Device->BeginScene());
+    // A frame begun twice keeps its one scene, so EndFrame still closes it.
+    if (!m_InScene)
+        m_InScene = SUCCEEDED(m_Device->BeginScene());
     m_BatchQuads = m_BatchTriangles = m_BatchVertexBytes = m_BatchVertices = 0;
     UnlockBuffers();
     LockBuffers();

@@ -74,6 +74,18 @@ TEST(CRender, AlternatingTexturesDrawOneCallEach)
     EXPECT_EQ(h.render.m_FrameDrawCalls, 6);
 }
 
+TEST(CRender, FrameBegunTwiceStillEndsItsScene)
+{
+    RenderHarness h(false);
+    h.render.BeginFrame();
+    h.render.BeginFrame();
+    h.DrawQuad(nullptr, 0, 0, 10, 10);
+    h.EndFrame();
+    EXPECT_FALSE(h.Recording()->InScene());
+    EXPECT_EQ(h.Recording()->presents, 1);
+    EXPECT_EQ(h.Recording()->draws.size(), 1u);
+}
+
 TEST(CRender, FirstDrawAppliesSpriteStates)
 {
     RenderHarness h(false);

@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     QOR::CMesh mesh;
     mesh.Create(4, 6);
     QOR::Transform transform;
-    auto frame = [&](int f) {
+    auto frame = [&](int f)
+    {
         h.render.BeginFrame();
         for (int i = 0; i < quads; ++i)
         {
@@ -54,7 +55,8 @@ int main(int argc, char** argv)
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     double calls = double(h.render.m_TotalDrawCalls - callsBefore) / frames;
-    std::printf("sprites_run: %d quads x %d frames: %.1f frames/s, %.3f ms CPU per frame, %.1f draw calls per frame\n",
+    std::printf("sprites_run: %d quads x %d frames: %.1f frames/s, %.3f ms CPU per frame, %.1f draw calls "
+                "per frame\n",
                 quads, frames, frames / wall, cpu * 1000.0 / frames, calls);
     h.textures.ReleaseTexture(texture);
     return 0;

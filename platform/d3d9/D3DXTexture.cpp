@@ -9,9 +9,12 @@ D3DXIMAGE_FILEFORMAT FileFormat(d3d9::ImageKind kind)
 {
     switch (kind)
     {
-    case d3d9::ImageKind::Png: return D3DXIFF_PNG;
-    case d3d9::ImageKind::Jpeg: return D3DXIFF_JPG;
-    default: return D3DXIFF_BMP;
+    case d3d9::ImageKind::Png:
+        return D3DXIFF_PNG;
+    case d3d9::ImageKind::Jpeg:
+        return D3DXIFF_JPG;
+    default:
+        return D3DXIFF_BMP;
     }
 }
 
@@ -28,8 +31,8 @@ void FillInfo(const d3d9::ImageHeader& header, D3DXIMAGE_INFO* info)
 }
 } // namespace
 
-HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT, DWORD usage, D3DFORMAT format,
-                          D3DPOOL pool, IDirect3DTexture9** texture)
+HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT, DWORD usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture)
 {
     if (!device || !texture)
         return D3DERR_INVALIDCALL;
@@ -49,9 +52,10 @@ HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_
 
 // The image is stored at its own size in A8R8G8B8 (one level); the size, mip
 // and filter arguments are accepted as given by the texture manager.
-HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT, UINT, UINT,
-                                            DWORD usage, D3DFORMAT, D3DPOOL pool, DWORD, DWORD, D3DCOLOR,
-                                            D3DXIMAGE_INFO* sourceInfo, PALETTEENTRY*, IDirect3DTexture9** texture)
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT, UINT,
+                                            UINT, DWORD usage, D3DFORMAT, D3DPOOL pool, DWORD, DWORD,
+                                            D3DCOLOR, D3DXIMAGE_INFO* sourceInfo, PALETTEENTRY*,
+                                            IDirect3DTexture9** texture)
 {
     if (!device || !texture || !data)
         return D3DERR_INVALIDCALL;
@@ -73,8 +77,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     }
     size_t rowBytes = size_t(header.width) * 4;
     for (unsigned y = 0; y < header.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch, pixels.data() + y * rowBytes,
-                    rowBytes);
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch,
+                    pixels.data() + y * rowBytes, rowBytes);
     created->UnlockRect(0);
     if (sourceInfo)
         FillInfo(header, sourceInfo);

@@ -154,8 +154,8 @@ HRESULT DeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD, D
     return D3D_OK;
 }
 
-HRESULT DeviceBase::CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
-                                       HANDLE*)
+HRESULT DeviceBase::CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL pool,
+                                       IDirect3DVertexBuffer9** buffer, HANDLE*)
 {
     if (!buffer || length == 0)
         return D3DERR_INVALIDCALL;
@@ -295,8 +295,8 @@ HRESULT DeviceBase::SetIndices(IDirect3DIndexBuffer9* buffer)
 
 // Rejects every draw that would read outside its buffers, so neither device
 // ever does.
-HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, UINT minIndex, UINT numVertices,
-                                         UINT startIndex, UINT primitiveCount)
+HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, UINT minIndex,
+                                         UINT numVertices, UINT startIndex, UINT primitiveCount)
 {
     if (!m_InScene || !m_Stream || !m_Indices || m_Stream->IsLocked() || m_Indices->IsLocked() ||
         m_StreamStride < 24 || baseVertex < 0 || primitiveCount == 0 ||
@@ -331,12 +331,21 @@ HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, 
     }
     if (first + (uint64_t(highest) + 1) * m_StreamStride > vertexBytes)
         return D3DERR_INVALIDCALL;
-    DrawSource source{m_Stream->Data() + first, m_StreamStride, indices, static_cast<UINT>(indexCount),
-                      minIndex, numVertices, lowest, highest, type, primitiveCount};
+    DrawSource source{m_Stream->Data() + first,
+                      m_StreamStride,
+                      indices,
+                      static_cast<UINT>(indexCount),
+                      minIndex,
+                      numVertices,
+                      lowest,
+                      highest,
+                      type,
+                      primitiveCount};
     return DoDraw(source);
 }
 
-HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
+HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                          DWORD stencil)
 {
     if (count != 0 || rects)
         return D3DERR_INVALIDCALL;

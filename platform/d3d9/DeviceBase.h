@@ -14,7 +14,7 @@ constexpr int kStages = 8;
 
 class DeviceBase : public IDirect3DDevice9
 {
-public:
+  public:
     DWORD AddRef() override { return ++m_RefCount; }
     DWORD Release() override;
 
@@ -23,8 +23,8 @@ public:
     HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** texture, HANDLE* shared) override;
-    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
-                               HANDLE* shared) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** buffer, HANDLE* shared) override;
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DIndexBuffer9** buffer, HANDLE* shared) override;
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
@@ -41,13 +41,17 @@ public:
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, UINT minIndex, UINT numVertices,
                                  UINT startIndex, UINT primitiveCount) override;
-    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                  DWORD stencil) override;
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
     HRESULT Present(const RECT* source, const RECT* dest, HWND window, const RGNDATA* dirty) override;
 
     DWORD RenderState(D3DRENDERSTATETYPE state) const { return m_RenderStates[state]; }
-    DWORD SamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type) const { return m_SamplerStates[sampler][type]; }
+    DWORD SamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type) const
+    {
+        return m_SamplerStates[sampler][type];
+    }
     DWORD StageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type) const { return m_StageStates[stage][type]; }
     const D3DMATRIX& Transform(D3DTRANSFORMSTATETYPE state) const;
     IDirect3DBaseTexture9* BoundTexture(DWORD stage = 0) const { return m_Textures[stage]; }
@@ -70,7 +74,7 @@ public:
         UINT primitiveCount;
     };
 
-protected:
+  protected:
     explicit DeviceBase(const D3DPRESENT_PARAMETERS& params);
     ~DeviceBase() override;
 
@@ -84,7 +88,7 @@ protected:
     std::shared_ptr<TextureHost> m_Host = std::make_shared<TextureHost>();
     D3DPRESENT_PARAMETERS m_Params;
 
-private:
+  private:
     std::atomic<DWORD> m_RefCount{1};
     std::shared_ptr<std::atomic<int>> m_LiveDefaultPool = std::make_shared<std::atomic<int>>(0);
     DWORD m_RenderStates[D3DRS_COUNT]{};

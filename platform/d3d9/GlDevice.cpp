@@ -17,18 +17,30 @@ GLenum BlendFactor(DWORD blend)
 {
     switch (blend)
     {
-    case D3DBLEND_ZERO: return GL_ZERO;
-    case D3DBLEND_ONE: return GL_ONE;
-    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT:
+        return GL_SRC_ALPHA_SATURATE;
+    default:
+        return GL_ONE;
     }
 }
 
@@ -36,11 +48,16 @@ GLenum BlendEquation(DWORD op)
 {
     switch (op)
     {
-    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
-    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-    case D3DBLENDOP_MIN: return GL_MIN;
-    case D3DBLENDOP_MAX: return GL_MAX;
-    default: return GL_FUNC_ADD;
+    case D3DBLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN:
+        return GL_MIN;
+    case D3DBLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
     }
 }
 
@@ -48,14 +65,22 @@ GLenum CompareFunc(DWORD func)
 {
     switch (func)
     {
-    case D3DCMP_NEVER: return GL_NEVER;
-    case D3DCMP_LESS: return GL_LESS;
-    case D3DCMP_EQUAL: return GL_EQUAL;
-    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
-    case D3DCMP_GREATER: return GL_GREATER;
-    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
-    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+    case D3DCMP_NEVER:
+        return GL_NEVER;
+    case D3DCMP_LESS:
+        return GL_LESS;
+    case D3DCMP_EQUAL:
+        return GL_EQUAL;
+    case D3DCMP_LESSEQUAL:
+        return GL_LEQUAL;
+    case D3DCMP_GREATER:
+        return GL_GREATER;
+    case D3DCMP_NOTEQUAL:
+        return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
     }
 }
 
@@ -63,14 +88,22 @@ GLenum StencilOp(DWORD op)
 {
     switch (op)
     {
-    case D3DSTENCILOP_ZERO: return GL_ZERO;
-    case D3DSTENCILOP_REPLACE: return GL_REPLACE;
-    case D3DSTENCILOP_INCRSAT: return GL_INCR;
-    case D3DSTENCILOP_DECRSAT: return GL_DECR;
-    case D3DSTENCILOP_INVERT: return GL_INVERT;
-    case D3DSTENCILOP_INCR: return GL_INCR_WRAP;
-    case D3DSTENCILOP_DECR: return GL_DECR_WRAP;
-    default: return GL_KEEP;
+    case D3DSTENCILOP_ZERO:
+        return GL_ZERO;
+    case D3DSTENCILOP_REPLACE:
+        return GL_REPLACE;
+    case D3DSTENCILOP_INCRSAT:
+        return GL_INCR;
+    case D3DSTENCILOP_DECRSAT:
+        return GL_DECR;
+    case D3DSTENCILOP_INVERT:
+        return GL_INVERT;
+    case D3DSTENCILOP_INCR:
+        return GL_INCR_WRAP;
+    case D3DSTENCILOP_DECR:
+        return GL_DECR_WRAP;
+    default:
+        return GL_KEEP;
     }
 }
 
@@ -78,9 +111,12 @@ GLint Address(DWORD address)
 {
     switch (address)
     {
-    case D3DTADDRESS_WRAP: return GL_REPEAT;
-    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-    default: return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_WRAP:
+        return GL_REPEAT;
+    case D3DTADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
+    default:
+        return GL_CLAMP_TO_EDGE;
     }
 }
 
@@ -88,10 +124,14 @@ GLenum Primitive(D3DPRIMITIVETYPE type)
 {
     switch (type)
     {
-    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-    case D3DPT_LINELIST: return GL_LINES;
-    default: return GL_TRIANGLES;
+    case D3DPT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN:
+        return GL_TRIANGLE_FAN;
+    case D3DPT_LINELIST:
+        return GL_LINES;
+    default:
+        return GL_TRIANGLES;
     }
 }
 } // namespace
@@ -276,7 +316,8 @@ void GlDevice::ApplyStates()
     if (RenderState(D3DRS_STENCILENABLE))
     {
         glEnable(GL_STENCIL_TEST);
-        glStencilFunc(CompareFunc(RenderState(D3DRS_STENCILFUNC)), static_cast<GLint>(RenderState(D3DRS_STENCILREF) & 0xFF),
+        glStencilFunc(CompareFunc(RenderState(D3DRS_STENCILFUNC)),
+                      static_cast<GLint>(RenderState(D3DRS_STENCILREF) & 0xFF),
                       RenderState(D3DRS_STENCILMASK) & 0xFF);
         glStencilOp(StencilOp(RenderState(D3DRS_STENCILFAIL)), StencilOp(RenderState(D3DRS_STENCILZFAIL)),
                     StencilOp(RenderState(D3DRS_STENCILPASS)));
@@ -313,13 +354,15 @@ void GlDevice::BindTexture()
         glGenTextures(1, &texture->glName);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture->glName);
-    texture->Refresh([&](const uint8_t* pixels) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    });
+    texture->Refresh(
+        [&](const uint8_t* pixels)
+        {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_BGRA,
+                         GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        });
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Address(SamplerState(0, D3DSAMP_ADDRESSU)));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Address(SamplerState(0, D3DSAMP_ADDRESSV)));
     bool pointMin = SamplerState(0, D3DSAMP_MINFILTER) == D3DTEXF_POINT;
@@ -364,7 +407,8 @@ HRESULT GlDevice::DoPresent()
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bool same = static_cast<UINT>(w) == m_Width && static_cast<UINT>(h) == m_Height;
-    glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_Window);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     return D3D_OK;
@@ -397,7 +441,7 @@ namespace
 {
 class GlDirect3D final : public IDirect3D9
 {
-public:
+  public:
     DWORD AddRef() override { return ++m_RefCount; }
     DWORD Release() override
     {
@@ -437,7 +481,7 @@ public:
         return D3D_OK;
     }
 
-private:
+  private:
     ~GlDirect3D() override = default;
     DWORD m_RefCount = 1;
 };

@@ -15,7 +15,8 @@ HWND CreateOffscreenWindow(int width, int height)
     // show as leaks of an unknown module.
     static bool glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glPinned;
-    SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -29,13 +29,13 @@ struct RecordedDraw
 
 class RecordingDevice final : public DeviceBase
 {
-public:
+  public:
     explicit RecordingDevice(const D3DPRESENT_PARAMETERS& params) : DeviceBase(params) {}
 
     HRESULT TestCooperativeLevel() override { return cooperativeLevel; }
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
-    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
-                               HANDLE* shared) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** buffer, HANDLE* shared) override;
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DIndexBuffer9** buffer, HANDLE* shared) override;
 
@@ -51,7 +51,7 @@ public:
     bool failReset = false;
     bool failBuffers = false;
 
-protected:
+  protected:
     HRESULT DoClear(DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
     HRESULT DoDraw(const DrawSource& source) override;
     HRESULT DoPresent() override;
@@ -62,7 +62,7 @@ protected:
 // CreateDevice fail; failBuffers makes the device refuse buffers.
 class RecordingDirect3D final : public IDirect3D9
 {
-public:
+  public:
     DWORD AddRef() override { return ++m_RefCount; }
     DWORD Release() override;
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override;
@@ -74,7 +74,7 @@ public:
     int creations = 0;
     RecordingDevice* lastDevice = nullptr; // not owned
 
-private:
+  private:
     ~RecordingDirect3D() override = default;
     DWORD m_RefCount = 1;
 };

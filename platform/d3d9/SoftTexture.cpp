@@ -17,7 +17,8 @@ std::vector<unsigned> TextureHost::TakePending()
     return names;
 }
 
-SoftTexture::SoftTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, std::shared_ptr<TextureHost> host)
+SoftTexture::SoftTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                         std::shared_ptr<TextureHost> host)
     : m_Width(width), m_Height(height), m_Format(format), m_Pool(pool), m_Host(std::move(host)),
       m_Pixels(static_cast<size_t>(width) * height * 4, 0)
 {
@@ -63,7 +64,8 @@ HRESULT SoftTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* re
     if (rect)
     {
         if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<LONG>(m_Width) ||
-            rect->bottom > static_cast<LONG>(m_Height) || rect->left > rect->right || rect->top > rect->bottom)
+            rect->bottom > static_cast<LONG>(m_Height) || rect->left > rect->right ||
+            rect->top > rect->bottom)
             return D3DERR_INVALIDCALL;
         left = rect->left;
         top = rect->top;

@@ -61,8 +61,8 @@
 #define D3DX_DEFAULT ((UINT)-1)
 
 typedef DWORD D3DCOLOR;
-#define D3DCOLOR_ARGB(a, r, g, b) \
-    ((D3DCOLOR)((((a) & 0xff) << 24) | (((r) & 0xff) << 16) | (((g) & 0xff) << 8) | ((b) & 0xff)))
+#define D3DCOLOR_ARGB(a, r, g, b)                                                                            \
+    ((D3DCOLOR)((((a)&0xff) << 24) | (((r)&0xff) << 16) | (((g)&0xff) << 8) | ((b)&0xff)))
 
 enum D3DDEVTYPE
 {
@@ -365,17 +365,17 @@ struct RGNDATA;
 
 class IUnknown9
 {
-public:
+  public:
     virtual DWORD AddRef() = 0;
     virtual DWORD Release() = 0;
 
-protected:
+  protected:
     virtual ~IUnknown9() = default;
 };
 
 class IDirect3DBaseTexture9 : public IUnknown9
 {
-public:
+  public:
     virtual DWORD GetLevelCount() = 0;
 };
 
@@ -383,7 +383,7 @@ public:
 // thread; the GL upload happens on the device's thread before the next draw.
 class IDirect3DTexture9 : public IDirect3DBaseTexture9
 {
-public:
+  public:
     virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
     virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect(UINT level) = 0;
@@ -391,14 +391,14 @@ public:
 
 class IDirect3DVertexBuffer9 : public IUnknown9
 {
-public:
+  public:
     virtual HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
     virtual HRESULT Unlock() = 0;
 };
 
 class IDirect3DIndexBuffer9 : public IUnknown9
 {
-public:
+  public:
     virtual HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
     virtual HRESULT Unlock() = 0;
 };
@@ -407,12 +407,12 @@ class IDirect3DVertexShader9;
 
 class IDirect3DDevice9 : public IUnknown9
 {
-public:
+  public:
     virtual HRESULT TestCooperativeLevel() = 0;
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* params) = 0;
     virtual HRESULT GetDeviceCaps(D3DCAPS9* caps) = 0;
-    virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                  IDirect3DTexture9** texture, HANDLE* shared) = 0;
+    virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                                  D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared) = 0;
     virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer9** buffer, HANDLE* shared) = 0;
     virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
@@ -427,10 +427,11 @@ public:
     virtual HRESULT SetVertexShader(IDirect3DVertexShader9* shader) = 0;
     virtual HRESULT SetFVF(DWORD fvf) = 0;
     virtual HRESULT LightEnable(DWORD index, BOOL enable) = 0;
-    virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) = 0;
+    virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset,
+                                    UINT stride) = 0;
     virtual HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) = 0;
-    virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, UINT minIndex, UINT numVertices,
-                                         UINT startIndex, UINT primitiveCount) = 0;
+    virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int baseVertex, UINT minIndex,
+                                         UINT numVertices, UINT startIndex, UINT primitiveCount) = 0;
     virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                           DWORD stencil) = 0;
     virtual HRESULT BeginScene() = 0;
@@ -440,7 +441,7 @@ public:
 
 class IDirect3D9 : public IUnknown9
 {
-public:
+  public:
     virtual HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) = 0;
     virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                                  D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device) = 0;

@@ -26,7 +26,8 @@ struct RenderHarness
     d3d9::RecordingDevice* Recording() const;
 
     // A quad of the given size centred on a layout point.
-    void DrawQuad(const QOR::Texture* texture, float x, float y, float w, float h, uint32_t color = 0xFFFFFFFF);
+    void DrawQuad(const QOR::Texture* texture, float x, float y, float w, float h,
+                  uint32_t color = 0xFFFFFFFF);
     // Frame end as the engine does it, without Present; then reads the back buffer.
     void EndFrame();
     // 0xAARRGGBB at a layout point (GL only; 0 outside the window).

@@ -21,11 +21,14 @@ struct DeviceAttempt
 };
 
 const DeviceAttempt kAttempts[] = {
-    {"Try to create HAL HARDWARE", D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED},
-    {"Try to create HAL SOFTWARE", D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED},
+    {"Try to create HAL HARDWARE", D3DDEVTYPE_HAL,
+     D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED},
+    {"Try to create HAL SOFTWARE", D3DDEVTYPE_HAL,
+     D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED},
     {"Try to create HAL MIXED", D3DDEVTYPE_HAL, D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_MULTITHREADED},
     {"Try to create REF MIXED", D3DDEVTYPE_REF, D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_MULTITHREADED},
-    {"Try to create REF SOFTWARE", D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED},
+    {"Try to create REF SOFTWARE", D3DDEVTYPE_REF,
+     D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED},
 };
 
 constexpr int kMaxVertices = CRender::kMaxQuads * 4;
@@ -162,8 +165,8 @@ void CRender::CreateDevice()
 
     m_Caps = D3DCAPS9{};
     m_Device->GetDeviceCaps(&m_Caps);
-    if (FAILED(m_Device->CreateVertexBuffer(kVertexBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, kMeshFVF,
-                                            D3DPOOL_DEFAULT, &m_VertexBuffer, nullptr)) ||
+    if (FAILED(m_Device->CreateVertexBuffer(kVertexBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC,
+                                            kMeshFVF, D3DPOOL_DEFAULT, &m_VertexBuffer, nullptr)) ||
         FAILED(m_Device->CreateIndexBuffer(kIndexBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC,
                                            D3DFMT_INDEX16, D3DPOOL_DEFAULT, &m_IndexBuffer, nullptr)))
     {

@@ -29,7 +29,7 @@ struct RenderSetup
 // be created on the device from other threads.
 class CRender
 {
-public:
+  public:
     static constexpr int kMaxQuads = 3000;
     static constexpr UINT kVertexBufferBytes = kMaxQuads * 4 * sizeof(MeshVertex);
     static constexpr UINT kIndexBufferBytes = kMaxQuads * 6 * sizeof(uint16_t);
@@ -93,7 +93,7 @@ public:
     int m_FrameDrawCalls = 0;
     long m_TotalDrawCalls = 0;
 
-private:
+  private:
     RenderSetup GatherSetup() const;
     void ReleaseBuffers();
     bool LockBuffers();

@@ -9,7 +9,8 @@
 
 namespace QOR
 {
-CStencilClip::CStencilClip(CRender* render, CTextureManager* textures) : m_Render(render), m_Textures(textures)
+CStencilClip::CStencilClip(CRender* render, CTextureManager* textures)
+    : m_Render(render), m_Textures(textures)
 {
     m_Mesh.Create(4, 6);
     static const uint16_t kQuad[6] = {0, 1, 2, 3, 2, 1};
@@ -65,8 +66,10 @@ void CStencilClip::AddRect(const Transform& transform, float width, float height
     float h = render->GetViewSize().y;
     float hw = width * 0.5f;
     float hh = height * 0.5f;
-    const float corners[4][2] = {
-        {px - hw, h - (py - hh)}, {px + hw, h - (py - hh)}, {px - hw, h - (py + hh)}, {px + hw, h - (py + hh)}};
+    const float corners[4][2] = {{px - hw, h - (py - hh)},
+                                 {px + hw, h - (py - hh)},
+                                 {px - hw, h - (py + hh)},
+                                 {px + hw, h - (py + hh)}};
     for (int i = 0; i < 4; ++i)
     {
         m_Mesh.vertices[i].x = corners[i][0];

@@ -12,7 +12,7 @@ class CTextureManager;
 // more AddRect, End; the caller turns the stencil test off afterwards.
 class CStencilClip
 {
-public:
+  public:
     // With no renderer or texture manager given, the engine's are used.
     explicit CStencilClip(CRender* render = nullptr, CTextureManager* textures = nullptr);
 
@@ -21,7 +21,7 @@ public:
     void AddRect(const Transform& transform, float width, float height);
     void End();
 
-private:
+  private:
     CRender* GetRender() const;
     const Texture* GetPlaceholder() const;
 

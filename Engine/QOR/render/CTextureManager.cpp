@@ -89,9 +89,9 @@ bool CTextureManager::CreateTextureFromMemory(const std::string& path, const uin
     IDirect3DTexture9* texture = nullptr;
     UINT bytes = size > 0xFFFFFFFFu ? 0 : static_cast<UINT>(size);
     if (!device || !data || FAILED(D3DXGetImageInfoFromFileInMemory(data, bytes, &info)) ||
-        FAILED(D3DXCreateTextureFromFileInMemoryEx(device, data, bytes, info.Width, info.Height, info.MipLevels, 0,
-                                                   info.Format, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                   nullptr, nullptr, &texture)) ||
+        FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            device, data, bytes, info.Width, info.Height, info.MipLevels, 0, info.Format, D3DPOOL_MANAGED,
+            D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)) ||
         !texture)
     {
         LogInfo("Failed to load texture from memory!");
@@ -172,8 +172,8 @@ AlphaMask CTextureManager::GetAlphaMask(const Texture& record, float x0, float y
             int y = startY + j;
             if (!(static_cast<float>(y) < y1) || y < 0 || y >= height)
                 continue;
-            const uint8_t* texel = static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch +
-                                   static_cast<size_t>(x) * 4;
+            const uint8_t* texel = static_cast<const uint8_t*>(locked.pBits) +
+                                   static_cast<size_t>(y) * locked.Pitch + static_cast<size_t>(x) * 4;
             mask[i][j] = texel[3] != 0 ? 1 : 0;
         }
     }

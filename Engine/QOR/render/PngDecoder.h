@@ -22,7 +22,10 @@ struct PngImage
 // out is left untouched then.
 bool DecodePng(const uint8_t* data, size_t size, PngImage& out);
 // True when the decoded image carries alpha (4 channels).
-inline bool HasAlpha(const PngImage& image) { return image.channels == 4; }
+inline bool HasAlpha(const PngImage& image)
+{
+    return image.channels == 4;
+}
 
 constexpr int kMaxImageSide = 8192;
 } // namespace QOR

@@ -17,7 +17,10 @@ IDirect3DTexture9* MakeTexture(RenderHarness& h)
 
 struct Textures
 {
-    explicit Textures(RenderHarness& h) : a{QOR::Vector(4, 4), MakeTexture(h)}, b{QOR::Vector(4, 4), MakeTexture(h)} {}
+    explicit Textures(RenderHarness& h)
+        : a{QOR::Vector(4, 4), MakeTexture(h)}, b{QOR::Vector(4, 4), MakeTexture(h)}
+    {
+    }
     ~Textures()
     {
         a.texture->Release();
@@ -143,9 +146,9 @@ TEST(CRender, BlendModeTwoFlushesButSetsNoFactors)
     h.render.SetBlendMode(QOR::BlendMode(2));
     EXPECT_EQ(h.Recording()->draws.size(), 2u);
     EXPECT_EQ(h.render.m_BlendMode, QOR::BlendMode(2));
-    EXPECT_TRUE(std::none_of(log.begin() + before, log.end(), [](const auto& entry) {
-        return entry.first == D3DRS_SRCBLEND || entry.first == D3DRS_DESTBLEND;
-    }));
+    EXPECT_TRUE(std::none_of(log.begin() + before, log.end(),
+                             [](const auto& entry)
+                             { return entry.first == D3DRS_SRCBLEND || entry.first == D3DRS_DESTBLEND; }));
     h.EndFrame();
 }
 
@@ -274,8 +277,8 @@ TEST(CRender, DeviceCreationStopsAtTheFirstSuccess)
     render.SetSetup(qortest::SetupForWindow(1366, 768, nullptr));
     testing::internal::CaptureStdout();
     render.CreateDevice();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Info: Try to create HAL HARDWARE\nInfo: Try to create HAL SOFTWARE\nInfo: Try to create HAL MIXED\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Info: Try to create HAL HARDWARE\nInfo: Try to create "
+                                                      "HAL SOFTWARE\nInfo: Try to create HAL MIXED\n");
     ASSERT_TRUE(render.CanDraw());
     const D3DPRESENT_PARAMETERS& p = d3d->lastDevice->Params();
     EXPECT_EQ(p.BackBufferWidth, 1366u);
@@ -364,8 +367,8 @@ TEST(CRender, SplitAlphaFrameTakesAlphaFromTheRightHalf)
 {
     RenderHarness h(false);
     // 4 x 2 frame: left half colour, right half alpha in the first byte.
-    const uint8_t frame[4 * 2 * 3] = {1, 2, 3, 4, 5, 6, 100, 0, 0, 200, 0, 0,
-                                      7, 8, 9, 10, 11, 12, 30, 0, 0, 40, 0, 0};
+    const uint8_t frame[4 * 2 * 3] = {1, 2, 3, 4,  5,  6,  100, 0, 0, 200, 0, 0,
+                                      7, 8, 9, 10, 11, 12, 30,  0, 0, 40,  0, 0};
     QOR::Texture t;
     h.render.UpdateTextureSplitAlpha(frame, 4, 2, t);
     D3DSURFACE_DESC desc{};
@@ -405,7 +408,8 @@ TEST(CRender, LayoutIsCentredInLetterboxedWindows)
     {
         float w, h;
     };
-    for (const Case& c : {Case{1024, 768}, Case{1366, 768}, Case{800, 768}, Case{1920, 1080}, Case{1024, 1000}})
+    for (const Case& c :
+         {Case{1024, 768}, Case{1366, 768}, Case{800, 768}, Case{1920, 1080}, Case{1024, 1000}})
     {
         RenderHarness h(false, c.w, c.h);
         h.render.BeginFrame();
@@ -422,7 +426,8 @@ TEST(CRender, LayoutIsCentredInLetterboxedWindows)
             x += d.vertices[i].x / 4;
             y += d.vertices[i].y / 4;
         }
-        auto apply = [](const D3DMATRIX& m, float& px, float& py) {
+        auto apply = [](const D3DMATRIX& m, float& px, float& py)
+        {
             float nx = px * m.m[0][0] + py * m.m[1][0] + m.m[3][0];
             float ny = px * m.m[0][1] + py * m.m[1][1] + m.m[3][1];
             px = nx;

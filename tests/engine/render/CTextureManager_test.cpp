@@ -36,7 +36,8 @@ TEST(CTextureManager, PngColourTypesBecomeBgraOrAreRejected)
     PngSpec palette = Spec(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
     palette.palette = {255, 0, 0, 0, 0, 255};
     palette.trns = {255, 0};
-    PngSpec interlaced = Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    PngSpec interlaced =
+        Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     interlaced.interlaced = true;
     struct Case
     {
@@ -46,14 +47,18 @@ TEST(CTextureManager, PngColourTypesBecomeBgraOrAreRejected)
         std::vector<uint8_t> texels;
     };
     const Case cases[] = {
-        {"rgba", Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, {255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128}),
-         true, {0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255, 128}},
+        {"rgba",
+         Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, {255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128}),
+         true,
+         {0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255, 128, 0, 0, 255, 128}},
         {"rgb without transparency", Spec(1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}), false, {}},
         {"grey without transparency", Spec(1, 1, PNG_COLOR_TYPE_GRAY, 8, {7}), false, {}},
         {"rgb with a transparency key", rgbWithKey, true, {30, 20, 10, 255, 3, 2, 1, 0}},
         {"palette with transparency", palette, true, {0, 0, 255, 255, 255, 0, 0, 0}},
         {"grey and alpha", Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {90, 40}), true, {90, 90, 90, 40}},
-        {"16-bit rgba", Spec(1, 1, PNG_COLOR_TYPE_RGBA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}), true,
+        {"16-bit rgba",
+         Spec(1, 1, PNG_COLOR_TYPE_RGBA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}),
+         true,
          {0x9A, 0x56, 0x12, 0xDE}},
         {"interlaced", interlaced, true, {3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16}},
     };
@@ -63,7 +68,8 @@ TEST(CTextureManager, PngColourTypesBecomeBgraOrAreRejected)
         std::vector<uint8_t> file = MakePng(c.spec);
         ASSERT_FALSE(file.empty()) << c.name;
         QOR::Texture t;
-        EXPECT_EQ(h.textures.CreateTextureFromMemory("a/b.png", file.data(), file.size(), t), c.loads) << c.name;
+        EXPECT_EQ(h.textures.CreateTextureFromMemory("a/b.png", file.data(), file.size(), t), c.loads)
+            << c.name;
         if (!c.loads)
         {
             EXPECT_EQ(t.texture, nullptr) << c.name;
@@ -139,7 +145,8 @@ TEST(CTextureManager, PlaceholderShowsYellowBlueAndARedBar)
     EXPECT_EQ(p.size, QOR::Vector(32, 32, 0));
     std::vector<uint8_t> texels = Texels(p);
     ASSERT_EQ(texels.size(), 32u * 32u * 4u);
-    auto at = [&](int row, int column) {
+    auto at = [&](int row, int column)
+    {
         const uint8_t* t = &texels[row * 128 + column * 4];
         return std::vector<uint8_t>{t[0], t[1], t[2], t[3]};
     };

@@ -13,10 +13,7 @@ namespace
 {
 struct EngineScope
 {
-    EngineScope()
-    {
-        QOR::g_Engine = &engine;
-    }
+    EngineScope() { QOR::g_Engine = &engine; }
     ~EngineScope() { engine.RunShutdown(); }
     QOR::CGameEngine engine;
 };

@@ -8,8 +8,8 @@ using qortest::RenderHarness;
 
 namespace
 {
-#define REQUIRE_GL(h)                                                                                              \
-    if (!(h).Ready())                                                                                              \
+#define REQUIRE_GL(h)                                                                                        \
+    if (!(h).Ready())                                                                                        \
     GTEST_SKIP() << "no OpenGL device"
 
 TEST(RenderPixels, UntexturedQuadDrawsItsVertexColourOnBlack)
@@ -61,7 +61,7 @@ TEST(RenderPixels, StencilRectangleHidesOutsideAndCutsAcrossItsEdge)
     h.stencil.Begin();
     h.stencil.AddRect(QOR::Transform(), 100, 50);
     h.stencil.End();
-    h.DrawQuad(nullptr, 200, 0, 40, 40, 0xFFFF0000);  // wholly outside
+    h.DrawQuad(nullptr, 200, 0, 40, 40, 0xFFFF0000); // wholly outside
     h.DrawQuad(nullptr, 50, 0, 60, 100, 0xFF00FF00); // crosses the right and both long edges
     h.EndFrame();
     EXPECT_EQ(h.PixelAt(200, 0), 0xFF000000u);
@@ -94,10 +94,12 @@ TEST(RenderPixels, TextureFilledOnAnotherThreadIsUploadedBeforeItsDraw)
     RenderHarness h(true, 256, 192);
     REQUIRE_GL(h);
     QOR::Texture t;
-    std::thread loader([&] {
-        std::vector<uint8_t> file = qortest::MakeSolidPng(4, 4, 0, 255, 255, 255);
-        h.textures.CreateTextureFromMemory("loader.png", file.data(), file.size(), t);
-    });
+    std::thread loader(
+        [&]
+        {
+            std::vector<uint8_t> file = qortest::MakeSolidPng(4, 4, 0, 255, 255, 255);
+            h.textures.CreateTextureFromMemory("loader.png", file.data(), file.size(), t);
+        });
     loader.join();
     ASSERT_NE(t.texture, nullptr);
     for (uint32_t expected : {0xFF00FFFFu, 0xFFFF00FFu})
@@ -107,13 +109,15 @@ TEST(RenderPixels, TextureFilledOnAnotherThreadIsUploadedBeforeItsDraw)
         h.EndFrame();
         EXPECT_EQ(h.PixelAt(0, 0), expected);
         // Refill the texture from another thread between frames.
-        std::thread refill([&] {
-            D3DLOCKED_RECT locked{};
-            ASSERT_EQ(t.texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-            for (int i = 0; i < 16; ++i)
-                static_cast<uint32_t*>(locked.pBits)[i] = 0xFFFF00FF;
-            t.texture->UnlockRect(0);
-        });
+        std::thread refill(
+            [&]
+            {
+                D3DLOCKED_RECT locked{};
+                ASSERT_EQ(t.texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+                for (int i = 0; i < 16; ++i)
+                    static_cast<uint32_t*>(locked.pBits)[i] = 0xFFFF00FF;
+                t.texture->UnlockRect(0);
+            });
         refill.join();
     }
     // Released off the device's thread: the GL name is freed on the next draw.

@@ -32,7 +32,8 @@ std::vector<uint8_t> Bmp(int width, int height, int bits, bool topDown, const st
                          const std::vector<uint8_t>& palette = {})
 {
     std::vector<uint8_t> out(54 + palette.size());
-    auto put32 = [&](size_t at, uint32_t v) {
+    auto put32 = [&](size_t at, uint32_t v)
+    {
         for (int i = 0; i < 4; ++i)
             out[at + i] = uint8_t(v >> (8 * i));
     };
@@ -89,9 +90,9 @@ std::vector<uint8_t> Load(Device& d, const std::vector<uint8_t>& file, D3DXIMAGE
     D3DXIMAGE_INFO local{};
     if (FAILED(D3DXGetImageInfoFromFileInMemory(file.data(), UINT(file.size()), &local)))
         return {};
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(d.device, file.data(), UINT(file.size()), local.Width,
-                                                   local.Height, local.MipLevels, 0, local.Format, D3DPOOL_MANAGED,
-                                                   D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            d.device, file.data(), UINT(file.size()), local.Width, local.Height, local.MipLevels, 0,
+            local.Format, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
         return {};
     if (info)
         *info = local;
@@ -113,10 +114,12 @@ TEST(D3DX, BitmapsOfEachDepthAndOrientationBecomeOpaqueBgra)
         std::vector<uint8_t> texels;
     };
     const Case cases[] = {
-        {"24-bit bottom-up", Bmp(2, 2, 24, false, bottomUp24),
+        {"24-bit bottom-up",
+         Bmp(2, 2, 24, false, bottomUp24),
          {7, 8, 9, 255, 10, 11, 12, 255, 1, 2, 3, 255, 4, 5, 6, 255}},
         {"32-bit top-down", Bmp(2, 1, 32, true, topDown32), {1, 2, 3, 255, 4, 5, 6, 255}},
-        {"8-bit palette", Bmp(3, 1, 8, false, {1, 0, 1, 0}, palette),
+        {"8-bit palette",
+         Bmp(3, 1, 8, false, {1, 0, 1, 0}, palette),
          {40, 50, 60, 255, 10, 20, 30, 255, 40, 50, 60, 255}},
     };
     Device d;
@@ -147,14 +150,15 @@ TEST(D3DX, DamagedOrOversizedImagesAreRefused)
     std::vector<uint8_t> overflowBmp = Bmp(70000, 70000, 32, false, std::vector<uint8_t>(64, 0));
     std::vector<uint8_t> compressedBmp = bmp;
     compressedBmp[30] = 1;
-    const std::vector<uint8_t>* files[] = {&truncatedBmp, &truncatedJpeg, &hugeBmp, &overflowBmp, &compressedBmp};
+    const std::vector<uint8_t>* files[] = {&truncatedBmp, &truncatedJpeg, &hugeBmp, &overflowBmp,
+                                           &compressedBmp};
     Device d;
     for (const std::vector<uint8_t>* file : files)
     {
         IDirect3DTexture9* texture = nullptr;
-        EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(d.device, file->data(), UINT(file->size()), 0, 0, 1,
-                                                               0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                                               D3DX_DEFAULT, 0, nullptr, nullptr, &texture)));
+        EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            d.device, file->data(), UINT(file->size()), 0, 0, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+            D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)));
         EXPECT_EQ(texture, nullptr);
     }
     EXPECT_FALSE(Load(d, bmp).empty());

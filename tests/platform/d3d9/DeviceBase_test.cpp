@@ -33,12 +33,13 @@ TEST(DeviceBase, TextureSidesUpToTheLimitAreAccepted)
         UINT width, height;
         bool ok;
     };
-    const Case cases[] = {{8191, 1, true}, {8192, 1, true}, {8193, 1, false}, {1, 8193, false}, {0, 4, false}};
+    const Case cases[] = {
+        {8191, 1, true}, {8192, 1, true}, {8193, 1, false}, {1, 8193, false}, {0, 4, false}};
     for (const Case& c : cases)
     {
         IDirect3DTexture9* texture = nullptr;
-        HRESULT hr = d.base->CreateTexture(c.width, c.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
-                                           nullptr);
+        HRESULT hr = d.base->CreateTexture(c.width, c.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                           &texture, nullptr);
         EXPECT_EQ(SUCCEEDED(hr), c.ok) << c.width << "x" << c.height;
         EXPECT_EQ(texture != nullptr, c.ok);
         if (texture)
@@ -80,7 +81,8 @@ TEST(DeviceBase, DrawsAreCheckedAgainstTheirBuffers)
     d.base->SetFVF(0x142);
     d.base->SetStreamSource(0, vb, 0, 24);
     d.base->SetIndices(ib);
-    auto fill = [&](uint16_t last) {
+    auto fill = [&](uint16_t last)
+    {
         void* p = nullptr;
         ib->Lock(0, 0, &p, 0);
         const uint16_t indices[6] = {0, 1, 2, 3, 2, last};

@@ -598,6 +598,28 @@ void CBaseObject::SortChildren()
                      [](const CBaseObject* a, const CBaseObject* b) { return a->m_Layer < b->m_Layer; });
 }
 
+void CBaseObject::InsertSorted(std::size_t index)
+{
+    if (IsIterating())
+    {
+        m_SortPending = true;
+        return;
+    }
+    auto byLayer = [](const CBaseObject* a, const CBaseObject* b) { return a->m_Layer < b->m_Layer; };
+    CBaseObject* child = m_Children[index];
+    m_Children.erase(m_Children.begin() + std::ptrdiff_t(index));
+    // The rest is sorted unless a sort is owed; then the whole list is sorted,
+    // which gives the same order a stable sort of the appended list would.
+    if (!std::is_sorted(m_Children.begin(), m_Children.end(), byLayer))
+    {
+        m_Children.push_back(child);
+        SortChildren();
+        return;
+    }
+    auto at = std::upper_bound(m_Children.begin(), m_Children.end(), child, byLayer);
+    m_Children.insert(at, child);
+}
+
 int CBaseObject::IndexOfChild(const CBaseObject* child) const
 {
     if (!child)
@@ -701,11 +723,12 @@ void CBaseObject::AddChild(CBaseObject* child)
     OnChildAdded(child);
     child->OnAddedToParent();
     // The hooks may have moved or destroyed the child.
-    if (m_SortMode == 1 && IndexOfChild(child) >= 0)
+    int index = IndexOfChild(child);
+    if (m_SortMode == 1 && index >= 0)
     {
         if (m_HighestChildLayer < child->m_Layer)
             m_HighestChildLayer = child->m_Layer;
-        SortChildren();
+        InsertSorted(std::size_t(index));
     }
 }
 

@@ -219,6 +219,8 @@ private:
     void Enter() { ++m_Busy; }
     int Leave(int result);
     void SortChildren();
+    // Moves the child at index to its place by layer, after its equals.
+    void InsertSorted(std::size_t index);
     int IndexOfChild(const CBaseObject* child) const;
     bool IsAncestorOrSelf(const CBaseObject* object) const;
     void ForgetChild(CBaseObject* child);

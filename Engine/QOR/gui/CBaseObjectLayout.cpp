@@ -14,6 +14,11 @@ namespace QOR
 {
 namespace
 {
+// Hand-made layouts are a few levels deep; a damaged file must not exhaust
+// the stack through the recursive load, layout and teardown.
+const int kMaxLayoutDepth = 64;
+int g_LoadDepth = 0;
+
 float ReadNumber(pugi::xml_node node, const char* name, float fallback)
 {
     return ReadXmlNumber(node, name, fallback);
@@ -57,6 +62,11 @@ void CBaseObject::LoadFromXml(pugi::xml_node node, CBaseObject* parent)
             if (element.type() != pugi::node_element || std::string(element.name()) != "object")
                 continue;
             const char* type = element.attribute("type").value();
+            if (g_LoadDepth >= kMaxLayoutDepth)
+            {
+                LogInfo("Layout is nested too deeply! '%s'", type);
+                continue;
+            }
             __abstractGuiCreator* creator = factory.GetCreator(type);
             CBaseObject* object = nullptr;
             if (!creator)
@@ -64,7 +74,11 @@ void CBaseObject::LoadFromXml(pugi::xml_node node, CBaseObject* parent)
             else
                 object = creator->Create();
             if (object)
+            {
+                ++g_LoadDepth;
                 object->LoadFromXml(element, nullptr);
+                --g_LoadDepth;
+            }
             parent->AddChild(object);
         }
         return;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -165,4 +166,25 @@ TEST_F(LayoutTest, FactoryKeepsTheFirstCreatorOfAName)
     std::unique_ptr<CBaseObject> made(factory.GetCreator("base")->Create());
     EXPECT_EQ(made->GetId(), "UnnamedObject");
     EXPECT_EQ(dynamic_cast<HookProbe*>(made.get()), nullptr);
+}
+
+TEST_F(LayoutTest, NestingDeeperThanTheLimitIsCutWithADiagnostic)
+{
+    for (int levels : {63, 64, 65})
+    {
+        SCOPED_TRACE(levels);
+        std::string text = "<s>";
+        for (int i = 0; i < levels; ++i)
+            text += "<object type=\"base\">";
+        for (int i = 0; i < levels; ++i)
+            text += "</object>";
+        text += "</s>";
+        CBaseObject root("root");
+        std::string out = Load(root, text);
+        int depth = 0;
+        for (CBaseObject* o = &root; o->GetChildCount() == 1; o = o->GetChildren()[0])
+            ++depth;
+        EXPECT_EQ(depth, std::min(levels, 64));
+        EXPECT_EQ(out, levels > 64 ? "Info: Layout is nested too deeply! 'base'\n" : "");
+    }
 }

@@ -197,7 +197,7 @@ TEST(CGameEngine, KeysSetStatesAndTypedText)
     s.harness.KeyDown('A');
     s.harness.DispatchAll();
     EXPECT_EQ(s.engine().m_TypedText, L"a");
-    EXPECT_EQ(s.engine().m_KeyStates['A'], 1);
+    EXPECT_EQ(s.engine().m_KeyStates[int('A')], 1);
     s.harness.Post(WM_KEYDOWN, VK_SHIFT, LPARAM(0x2A) << 16);
     s.harness.DispatchAll();
     EXPECT_EQ(s.engine().m_TypedText, L"a"); // Shift alone types nothing
@@ -210,11 +210,11 @@ TEST(CGameEngine, KeysSetStatesAndTypedText)
     EXPECT_EQ(s.engine().m_TypedText, L"\b");
     s.harness.KeyUp('A');
     s.harness.DispatchAll();
-    EXPECT_EQ(s.engine().m_KeyStates['A'], 0);
+    EXPECT_EQ(s.engine().m_KeyStates[int('A')], 0);
     // System keys take the default path.
     s.harness.Post(WM_SYSKEYDOWN, 'C', LPARAM(1) << 29);
     s.harness.DispatchAll();
-    EXPECT_EQ(s.engine().m_KeyStates['C'], 0);
+    EXPECT_EQ(s.engine().m_KeyStates[int('C')], 0);
     EXPECT_EQ(s.engine().m_TypedText, L"\b");
 }
 

@@ -56,6 +56,7 @@ public:
     bool IsFromAtlas() const { return m_FromAtlas; }
     const AtlasRegion* GetAtlasRegion() const { return m_HasRegion ? &m_Region : nullptr; }
     bool IsTiled() const { return m_Tiled; }
+    void SetTiled(bool tiled) { m_Tiled = tiled; }
     bool IsAdditive() const { return m_Additive; }
     void SetBlendMode(int mode) { m_BlendMode = mode; }
     int GetBlendMode() const { return m_BlendMode; }

@@ -1,6 +1,8 @@
 #include "QOR/gui/CGuiFactory.h"
 
 #include "QOR/gui/CBaseObject.h"
+#include "QOR/gui/CButtonObject.h"
+#include "QOR/gui/CCheckBoxObject.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CGraphicsObject.h"
 #include "QOR/gui/CWindowObject.h"
@@ -14,6 +16,8 @@ namespace QOR
 CGuiFactory::CGuiFactory()
 {
     RegisterType<CBaseObject>("base");
+    RegisterType<CCheckBoxObject>("checkbox");
+    RegisterType<CButtonObject>("button");
     RegisterType<CGraphicsObject>("image");
     RegisterType<CContainerObject>("container");
     RegisterType<CVideoObject>("video");

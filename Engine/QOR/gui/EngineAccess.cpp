@@ -3,6 +3,7 @@
 #include "QOR/core/CGameEngine.h"
 #include "QOR/gui/CGuiFactory.h"
 #include "QOR/scene/CSceneManager.h"
+#include "QOR/sound/CSoundManager.h"
 #include "QOR/tween/CTweenManager.h"
 
 namespace QOR
@@ -64,6 +65,8 @@ GuiServices GetGuiServices()
         services.resourceMap = &g_Engine->m_ResourceMap;
         services.atlases = &g_Engine->m_AtlasManager;
         services.locale = g_Engine->m_DisplayMetrics.GetLocale();
+        services.sounds = &g_Engine->m_SoundManager;
+        services.stencil = &g_Engine->m_StencilClip;
     }
     const GuiServices& o = g_servicesOverride;
     if (o.render)
@@ -76,12 +79,25 @@ GuiServices GetGuiServices()
         services.atlases = o.atlases;
     if (o.textures)
         services.textures = o.textures;
+    if (o.sounds)
+        services.sounds = o.sounds;
+    if (o.stencil)
+        services.stencil = o.stencil;
     if (!o.locale.empty())
         services.locale = o.locale;
     return services;
 }
 
 void SetGuiServices(const GuiServices& services) { g_servicesOverride = services; }
+
+void PlayGuiSound(const std::string& name)
+{
+    CSoundManager* sounds = GetGuiServices().sounds;
+    if (!sounds)
+        return;
+    if (CSound* sound = sounds->GetSound(name))
+        sound->Play();
+}
 CSceneManager& GetEngineSceneManager()
 {
     if (g_Engine)

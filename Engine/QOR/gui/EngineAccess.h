@@ -13,6 +13,8 @@ class CResourceManager;
 class CResourceMap;
 class ITextureManager;
 class CSceneManager;
+class CSoundManager;
+class CStencilClip;
 
 // The engine values the screen tree reads, taken from g_Engine. With no
 // engine (tools, unit tests) they come from a detached state that starts at
@@ -40,9 +42,14 @@ struct GuiServices
     const CResourceMap* resourceMap = nullptr;
     const CAtlasManager* atlases = nullptr;
     ITextureManager* textures = nullptr;
+    CSoundManager* sounds = nullptr;
+    CStencilClip* stencil = nullptr;
     std::string locale; // for "%LOCALE%" in image paths
 };
 GuiServices GetGuiServices();
+// Plays the named sound of the services' sound manager; an unknown name, or
+// no manager, plays nothing.
+void PlayGuiSound(const std::string& name);
 void SetGuiServices(const GuiServices& services);
 // The engine's scene manager; without an engine one detached manager of the process.
 CSceneManager& GetEngineSceneManager();

@@ -53,6 +53,12 @@ public:
     void MarkMeshDirty() { m_MeshDirty = true; }
 
     const UVRect& GetUV() const { return m_UV; }
+    // Texture coordinates given directly, not through an atlas.
+    void SetUV(const UVRect& uv)
+    {
+        m_UV = uv;
+        m_MeshDirty = true;
+    }
     bool IsFromAtlas() const { return m_FromAtlas; }
     const AtlasRegion* GetAtlasRegion() const { return m_HasRegion ? &m_Region : nullptr; }
     bool IsTiled() const { return m_Tiled; }

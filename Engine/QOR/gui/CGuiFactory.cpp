@@ -5,6 +5,7 @@
 #include "QOR/gui/CCheckBoxObject.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CGraphicsObject.h"
+#include "QOR/gui/CLabelObject.h"
 #include "QOR/gui/CSliderObject.h"
 #include "QOR/gui/CWindowObject.h"
 #include "QOR/video/CVideoObject.h"
@@ -21,6 +22,7 @@ CGuiFactory::CGuiFactory()
     RegisterType<CButtonObject>("button");
     RegisterType<CGraphicsObject>("image");
     RegisterType<CContainerObject>("container");
+    RegisterType<CLabelObject>("label");
     RegisterType<CSliderObject>("slider");
     RegisterType<CVideoObject>("video");
     RegisterType<CWindowObject>("window");

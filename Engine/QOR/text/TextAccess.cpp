@@ -1,0 +1,22 @@
+#include "QOR/text/TextAccess.h"
+
+#include "QOR/core/CGameEngine.h"
+
+namespace QOR
+{
+CFontManager& GetEngineFontManager()
+{
+    if (g_Engine)
+        return g_Engine->m_FontManager;
+    static CFontManager detached;
+    return detached;
+}
+
+CStringTable& GetEngineStringTable()
+{
+    if (g_Engine)
+        return g_Engine->m_StringTable;
+    static CStringTable detached;
+    return detached;
+}
+} // namespace QOR

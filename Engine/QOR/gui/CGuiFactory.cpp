@@ -1,5 +1,6 @@
 #include "QOR/gui/CGuiFactory.h"
 
+#include "QOR/gui/CAssembledObject.h"
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/CButtonObject.h"
 #include "QOR/gui/CCheckBoxObject.h"
@@ -17,6 +18,7 @@ namespace QOR
 // "particle", "slider", "video", "window", "clip".
 CGuiFactory::CGuiFactory()
 {
+    RegisterType<CAssembledObject>("assembled");
     RegisterType<CBaseObject>("base");
     RegisterType<CCheckBoxObject>("checkbox");
     RegisterType<CButtonObject>("button");

@@ -4,6 +4,7 @@
 #include "SpriteWorld.h"
 
 #include "QOR/core/SinTable.h"
+#include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/EngineAccess.h"
 
 #include <gtest/gtest.h>

@@ -27,9 +27,11 @@ int main(int argc, char** argv)
     QOR::CMesh mesh;
     mesh.Create(4, 6);
     QOR::Transform transform;
+    double submitSeconds = 0.0;
     auto frame = [&](int f)
     {
         h.render.BeginFrame();
+        auto submitStart = std::chrono::steady_clock::now();
         for (int i = 0; i < quads; ++i)
         {
             transform.position = QOR::Vector(float((i * 37 + f) % 1024 - 512), float((i * 91) % 768 - 384));
@@ -38,12 +40,15 @@ int main(int argc, char** argv)
             h.render.SetWrap(false);
             h.render.AddMesh(&texture, mesh);
         }
+        submitSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - submitStart).count();
         h.render.Flush(true);
         h.render.ForgetCurrentTexture();
         h.render.Flush(false);
         h.render.EndFrame();
     };
     frame(0); // uploads the texture
+    submitSeconds = 0.0;
     long callsBefore = h.render.m_TotalDrawCalls;
     std::clock_t cpuStart = std::clock();
     auto wallStart = std::chrono::steady_clock::now();
@@ -55,9 +60,12 @@ int main(int argc, char** argv)
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     double calls = double(h.render.m_TotalDrawCalls - callsBefore) / frames;
-    std::printf("sprites_run: %d quads x %d frames: %.1f frames/s, %.3f ms CPU per frame, %.1f draw calls "
-                "per frame\n",
-                quads, frames, frames / wall, cpu * 1000.0 / frames, calls);
+    // CPU time is the whole process's, the GL rasterizer's threads included;
+    // the submit time is the sprites' own share (SetQuad, state calls, AddMesh).
+    std::printf(
+        "sprites_run: %d quads x %d frames: %.1f frames/s, %.3f ms CPU per frame, %.1f draw calls per "
+        "frame, %.3f ms submit per frame\n",
+        quads, frames, frames / wall, cpu * 1000.0 / frames, calls, submitSeconds * 1000.0 / frames);
     h.textures.ReleaseTexture(texture);
     return 0;
 }

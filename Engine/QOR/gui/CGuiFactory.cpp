@@ -1,5 +1,6 @@
 #include "QOR/gui/CGuiFactory.h"
 
+#include "QOR/gui/CAnimatedObject.h"
 #include "QOR/gui/CAssembledObject.h"
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/CButtonObject.h"
@@ -18,6 +19,7 @@ namespace QOR
 // "particle", "slider", "video", "window", "clip".
 CGuiFactory::CGuiFactory()
 {
+    RegisterType<CAnimatedObject>("animated");
     RegisterType<CAssembledObject>("assembled");
     RegisterType<CBaseObject>("base");
     RegisterType<CCheckBoxObject>("checkbox");

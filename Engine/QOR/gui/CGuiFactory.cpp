@@ -7,6 +7,7 @@
 #include "QOR/gui/CCheckBoxObject.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CGraphicsObject.h"
+#include "QOR/gui/CInputTextObject.h"
 #include "QOR/gui/CLabelObject.h"
 #include "QOR/gui/CSliderObject.h"
 #include "QOR/gui/CWindowObject.h"
@@ -25,6 +26,7 @@ CGuiFactory::CGuiFactory()
     RegisterType<CCheckBoxObject>("checkbox");
     RegisterType<CButtonObject>("button");
     RegisterType<CGraphicsObject>("image");
+    RegisterType<CInputTextObject>("input_text");
     RegisterType<CContainerObject>("container");
     RegisterType<CLabelObject>("label");
     RegisterType<CSliderObject>("slider");

@@ -19,4 +19,12 @@ CStringTable& GetEngineStringTable()
     static CStringTable detached;
     return detached;
 }
+
+std::wstring& GetEngineTypedText()
+{
+    if (g_Engine)
+        return g_Engine->m_TypedText;
+    static std::wstring detached;
+    return detached;
+}
 } // namespace QOR

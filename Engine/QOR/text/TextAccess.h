@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace QOR
 {
@@ -9,4 +10,7 @@ class CStringTable;
 // unit tests) one detached instance of each for the process.
 CFontManager& GetEngineFontManager();
 CStringTable& GetEngineStringTable();
+// The text of the last key press, which the window procedure sets; a
+// detached one without an engine.
+std::wstring& GetEngineTypedText();
 } // namespace QOR

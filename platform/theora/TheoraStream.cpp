@@ -11,7 +11,7 @@ constexpr int kReadChunk = 4096;
 constexpr unsigned long kTailChunk = 64 * 1024;
 } // namespace
 
-TheoraStream::TheoraStream(TheoraDataSource* source) : mSource(source)
+TheoraStream::TheoraStream(TheoraDataSource* source, bool wantAudio) : mSource(source), mWantAudio(wantAudio)
 {
     ogg_sync_init(&mSync);
     th_info_init(&mInfo);
@@ -55,6 +55,11 @@ bool TheoraStream::nextPage(ogg_page& page)
     }
 }
 
+void TheoraStream::otherPage(ogg_page& page)
+{
+    mAudio.pagein(page, mAudioOut);
+}
+
 bool TheoraStream::readHeaders()
 {
     // The beginning-of-stream pages of every stream come first; the first
@@ -68,7 +73,11 @@ bool TheoraStream::readHeaders()
         if (!ogg_page_bos(&page))
             break;
         if (mHaveStream)
+        {
+            if (mWantAudio)
+                mAudio.probe(page);
             continue;
+        }
         ogg_stream_state probe;
         if (ogg_stream_init(&probe, ogg_page_serialno(&page)) != 0)
             return false;
@@ -88,6 +97,8 @@ bool TheoraStream::readHeaders()
             // A failed probe may have left parts of a header behind.
             th_info_clear(&mInfo);
             th_info_init(&mInfo);
+            if (mWantAudio)
+                mAudio.probe(page);
         }
     }
     if (!mHaveStream)
@@ -115,9 +126,16 @@ bool TheoraStream::readHeaders()
         pageInHand = false;
         if (ogg_page_serialno(&page) == mStream.serialno)
             ogg_stream_pagein(&mStream, &page);
+        else
+            otherPage(page);
     }
-    if (pageInHand && ogg_page_serialno(&page) == mStream.serialno)
-        ogg_stream_pagein(&mStream, &page);
+    if (pageInHand)
+    {
+        if (ogg_page_serialno(&page) == mStream.serialno)
+            ogg_stream_pagein(&mStream, &page);
+        else
+            otherPage(page);
+    }
     return true;
 }
 
@@ -211,6 +229,8 @@ bool TheoraStream::decodeFrame(unsigned char* out, int stride, TheoraOutputMode 
             return false;
         if (ogg_page_serialno(&page) == mStream.serialno)
             ogg_stream_pagein(&mStream, &page);
+        else
+            otherPage(page);
     }
 }
 
@@ -219,6 +239,8 @@ bool TheoraStream::rewind()
     mSource->seek(0);
     ogg_sync_reset(&mSync);
     ogg_stream_reset(&mStream);
+    mAudio.rewind();
+    mAudioOut.clear();
     th_dec_ctx* fresh = th_decode_alloc(&mInfo, mSetup);
     if (!fresh)
         return false;

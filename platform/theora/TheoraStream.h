@@ -1,11 +1,13 @@
 #pragma once
 
+#include "theora/TheoraAudioStream.h"
 #include "theora/TheoraOutputMode.h"
 
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
 #include <cstdint>
+#include <vector>
 
 class TheoraDataSource;
 
@@ -15,7 +17,8 @@ class TheoraDataSource;
 class TheoraStream
 {
   public:
-    explicit TheoraStream(TheoraDataSource* source);
+    // With wantAudio the first Vorbis stream is decoded too.
+    TheoraStream(TheoraDataSource* source, bool wantAudio = false);
     ~TheoraStream();
     TheoraStream(const TheoraStream&) = delete;
     TheoraStream& operator=(const TheoraStream&) = delete;
@@ -37,6 +40,16 @@ class TheoraStream
     // Goes back to the first frame.
     bool rewind();
 
+    bool hasAudio() const { return mAudio.present(); }
+    int getAudioChannels() const { return mAudio.getChannels(); }
+    int getAudioRate() const { return mAudio.getRate(); }
+    // Hands over the sound decoded since the last call (interleaved floats).
+    void takeAudio(std::vector<float>& out)
+    {
+        out.clear();
+        out.swap(mAudioOut);
+    }
+
     // Pictures larger than this in either direction are refused.
     static constexpr uint32_t kMaxDimension = 4096;
 
@@ -44,6 +57,8 @@ class TheoraStream
     bool readMore();
     bool nextPage(ogg_page& page);
     bool readHeaders();
+    // A page of another stream: the sound's, or skipped.
+    void otherPage(ogg_page& page);
     void findDuration();
 
     TheoraDataSource* mSource;
@@ -57,4 +72,7 @@ class TheoraStream
     double mDuration = 0.0;
     long mNumFrames = 0;
     long mFrameCounter = 0;
+    bool mWantAudio;
+    TheoraAudioStream mAudio;
+    std::vector<float> mAudioOut;
 };

@@ -52,7 +52,9 @@ bool TheoraVideoClip::decodeInto(TheoraVideoFrame* frame, bool rewind)
     if (rewind && !mStream->rewind())
         return false;
     long index = 0;
-    if (!mStream->decodeFrame(frame->getBuffer(), mStride, mOutputMode, index))
+    const bool decoded = mStream->decodeFrame(frame->getBuffer(), mStride, mOutputMode, index);
+    mStream->takeAudio(mPendingAudio);
+    if (!decoded)
         return false;
     frame->mFrameNumber = index;
     frame->mTimeToDisplay = static_cast<float>(index) * mFrameDuration;
@@ -201,13 +203,25 @@ void TheoraVideoClip::setTimer(TheoraTimer* timer)
     mTimer = timer ? timer : mDefaultTimer.get();
 }
 
+void TheoraVideoClip::deliverAudioLocked()
+{
+    if (mAudio && !mPendingAudio.empty())
+        mAudio->insertData(mPendingAudio.data(), static_cast<int>(mPendingAudio.size()));
+    mPendingAudio.clear();
+}
+
 void TheoraVideoClip::setAudioInterface(TheoraAudioInterface* audio)
 {
-    if (audio == mAudio)
-        return;
+    TheoraAudioInterface* old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (audio == mAudio)
+            return;
+        old = mAudio;
+        mAudio = audio;
+    }
     // An interface that was also the clock must not be read after it goes.
-    if (mAudio && mTimer == dynamic_cast<TheoraTimer*>(mAudio))
+    if (old && mTimer == dynamic_cast<TheoraTimer*>(old))
         mTimer = mDefaultTimer.get();
-    delete mAudio;
-    mAudio = audio;
+    delete old;
 }

@@ -75,7 +75,9 @@ class TheoraVideoClip
     // null goes back to the clip's own. An installed timer is not owned.
     void setTimer(TheoraTimer* timer);
     TheoraTimer* getTimer() { return mTimer; }
-    // The clip owns the interface and deletes it before itself.
+    // The clip owns the interface and deletes it before itself. The manager
+    // gives one to a clip with sound when an audio interface factory is set;
+    // its insertData is called on the worker thread.
     void setAudioInterface(TheoraAudioInterface* audio);
     TheoraAudioInterface* getAudioInterface() { return mAudio; }
 
@@ -92,6 +94,9 @@ class TheoraVideoClip
 
     // Worker side, called by the manager's thread without the lock held.
     bool decodeInto(TheoraVideoFrame* frame, bool rewind);
+    // Hands the sound decoded with the last frame to the audio interface;
+    // with the lock held, so that sound from before a stop is never played.
+    void deliverAudioLocked();
 
     TheoraVideoManager* mManager;
     std::mutex& mLock;                 // the manager's lock guards the fields marked "shared"
@@ -132,4 +137,5 @@ class TheoraVideoClip
 
     // Worker only.
     uint32_t mDecodeIteration = 0;
+    std::vector<float> mPendingAudio;
 };

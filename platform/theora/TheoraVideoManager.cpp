@@ -1,5 +1,6 @@
 #include "theora/TheoraVideoManager.h"
 
+#include "theora/TheoraAudioInterface.h"
 #include "theora/TheoraDataSource.h"
 #include "theora/TheoraStream.h"
 #include "theora/TheoraVideoClip.h"
@@ -29,14 +30,19 @@ TheoraVideoClip* TheoraVideoManager::createVideoClip(TheoraDataSource* source, T
     if (!source)
         return nullptr;
     std::unique_ptr<TheoraDataSource> owned(source);
-    auto stream = std::make_unique<TheoraStream>(source);
+    auto stream = std::make_unique<TheoraStream>(source, mAudioFactory != nullptr);
     if (!stream->open())
         return nullptr;
     if (outputMode != TH_RGBA)
         outputMode = TH_RGB;
     const int precache = numPrecachedOverride > 0 ? numPrecachedOverride : kDefaultPrecache;
+    const bool hasAudio = stream->hasAudio();
+    const int channels = stream->getAudioChannels();
+    const int rate = stream->getAudioRate();
     auto* clip =
         new TheoraVideoClip(this, std::move(owned), std::move(stream), outputMode, precache, usePower2Stride);
+    if (hasAudio && mAudioFactory)
+        clip->mAudio = mAudioFactory->createInstance(clip, channels, rate);
 
     // The clip is not known to the worker yet, so its queue is ours alone.
     TheoraVideoFrame* first = clip->mFree.back();
@@ -49,6 +55,7 @@ TheoraVideoClip* TheoraVideoManager::createVideoClip(TheoraDataSource* source, T
     clip->mReady.push_back(first);
 
     std::lock_guard<std::mutex> lock(mLock);
+    clip->deliverAudioLocked();
     mClips.push_back(clip);
     mChanged.notify_all();
     return clip;
@@ -131,16 +138,19 @@ void TheoraVideoManager::workerMain()
         clip->mBusy = false;
         if (epoch != clip->mEpoch)
         {
-            clip->mFree.push_back(frame); // stopped meanwhile: the frame is stale
+            clip->mFree.push_back(frame); // stopped meanwhile: the frame and its sound are stale
+            clip->mPendingAudio.clear();
         }
         else if (decoded)
         {
+            clip->deliverAudioLocked();
             frame->mEpoch = epoch;
             clip->mReady.push_back(frame);
             clip->mEndOfStream = false;
         }
         else
         {
+            clip->deliverAudioLocked(); // the sound after the last frame
             clip->mFree.push_back(frame);
             clip->mEndOfStream = true;
             if (rewind)

@@ -36,7 +36,9 @@ class TheoraVideoManager
     void update(float timeIncrease);
 
     int getNumWorkerThreads() const { return 1; }
-    // The factory is not owned; with none, clips play without their sound.
+    // The factory is not owned and must outlive the clips made while it is
+    // set. Clips made with it decode their first Vorbis stream and hand it to
+    // an audio interface of their own; with none, clips play without sound.
     void setAudioInterfaceFactory(TheoraAudioInterfaceFactory* factory) { mAudioFactory = factory; }
     TheoraAudioInterfaceFactory* getAudioInterfaceFactory() const { return mAudioFactory; }
 

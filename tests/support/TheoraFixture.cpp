@@ -2,9 +2,12 @@
 
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace qortest
@@ -64,6 +67,76 @@ struct OtherStream
     }
 };
 
+// A 440 Hz tone, written a frame's worth at a time.
+struct ToneStream
+{
+    vorbis_info info{};
+    vorbis_comment comment{};
+    vorbis_dsp_state dsp{};
+    vorbis_block block{};
+    ogg_stream_state state{};
+    int channels;
+    long sample = 0;
+
+    ToneStream(int channelCount, int rate) : channels(channelCount)
+    {
+        vorbis_info_init(&info);
+        if (vorbis_encode_init_vbr(&info, channels, rate, 0.3f) != 0)
+            throw std::runtime_error("vorbis_encode_init_vbr failed");
+        vorbis_comment_init(&comment);
+        vorbis_analysis_init(&dsp, &info);
+        vorbis_block_init(&dsp, &block);
+        ogg_stream_init(&state, 0x0A0D);
+    }
+    ~ToneStream()
+    {
+        ogg_stream_clear(&state);
+        vorbis_block_clear(&block);
+        vorbis_dsp_clear(&dsp);
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+    }
+
+    // The identification header's page, then the other headers' pages.
+    void Headers(std::vector<unsigned char>& bos, std::vector<unsigned char>& rest)
+    {
+        ogg_packet id, comm, code;
+        vorbis_analysis_headerout(&dsp, &comment, &id, &comm, &code);
+        ogg_page page;
+        ogg_stream_packetin(&state, &id);
+        while (ogg_stream_flush(&state, &page))
+            Append(bos, page);
+        ogg_stream_packetin(&state, &comm);
+        ogg_stream_packetin(&state, &code);
+        while (ogg_stream_flush(&state, &page))
+            Append(rest, page);
+    }
+
+    // frames == 0 ends the stream.
+    void Write(std::vector<unsigned char>& out, int frames)
+    {
+        if (frames > 0)
+        {
+            float** buffer = vorbis_analysis_buffer(&dsp, frames);
+            for (int f = 0; f < frames; ++f, ++sample)
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][f] = 0.4f * std::sin(6.2831853f * 440.0f * float(sample) / float(info.rate));
+        }
+        vorbis_analysis_wrote(&dsp, frames);
+        while (vorbis_analysis_blockout(&dsp, &block) == 1)
+        {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet))
+                ogg_stream_packetin(&state, &packet);
+        }
+        ogg_page page;
+        while (ogg_stream_flush(&state, &page))
+            Append(out, page);
+    }
+};
+
 } // namespace
 
 Rgb FrameColor(int frame)
@@ -106,6 +179,10 @@ std::vector<unsigned char> EncodeTheoraClip(const TheoraClipSpec& spec)
 
     ogg_stream_state os;
     ogg_stream_init(&os, 0x7E01);
+    std::unique_ptr<ToneStream> tone;
+    std::vector<unsigned char> audioHeaders;
+    if (spec.audioChannels > 0)
+        tone = std::make_unique<ToneStream>(spec.audioChannels, spec.audioRate);
     th_comment comment;
     th_comment_init(&comment);
     ogg_packet op;
@@ -119,11 +196,14 @@ std::vector<unsigned char> EncodeTheoraClip(const TheoraClipSpec& spec)
             // The identification header has a page of its own.
             while (ogg_stream_flush(&os, &page))
                 Append(out, page);
+            if (tone)
+                tone->Headers(out, audioHeaders);
             first = false;
         }
     }
     while (ogg_stream_flush(&os, &page))
         Append(out, page);
+    out.insert(out.end(), audioHeaders.begin(), audioHeaders.end());
     th_comment_clear(&comment);
 
     const int xdec = spec.chroma == TheoraChroma::Yuv444 ? 0 : 1;
@@ -163,11 +243,19 @@ std::vector<unsigned char> EncodeTheoraClip(const TheoraClipSpec& spec)
             throw std::runtime_error("th_encode_ycbcr_in failed");
         while (th_encode_packetout(enc, f == spec.frames - 1, &op) > 0)
             ogg_stream_packetin(&os, &op);
-        while (ogg_stream_pageout(&os, &page))
+        // With sound, pages are cut per frame so that picture and sound interleave by time.
+        while (tone ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page))
             Append(out, page);
         if (spec.otherStreamFirst)
             other.Write(out, false);
+        if (tone)
+        {
+            const long upTo = long(double(f + 1) * spec.fpsDenominator / spec.fpsNumerator * spec.audioRate);
+            tone->Write(out, int(upTo - tone->sample));
+        }
     }
+    if (tone)
+        tone->Write(out, 0);
     while (ogg_stream_flush(&os, &page))
         Append(out, page);
     ogg_stream_clear(&os);

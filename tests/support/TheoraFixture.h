@@ -39,6 +39,9 @@ struct TheoraClipSpec
     // Puts a non-Theora logical stream (its BOS page and data pages) before
     // and around the Theora one.
     bool otherStreamFirst = false;
+    // With channels above 0, a Vorbis tone of the clip's length is muxed in.
+    int audioChannels = 0;
+    int audioRate = 22050;
 };
 
 // The flat colour the default pixel function gives frame n.

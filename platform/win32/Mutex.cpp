@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <mutex>
@@ -27,6 +28,11 @@ bool MakeAddress(const std::string& mutexName, sockaddr_un* addr, socklen_t* len
     // Per user, as a Windows mutex is per session: another user's instance
     // neither blocks this one nor answers its requests.
     std::string name = mutexName + "." + std::to_string(getuid());
+    // Tests that start the game set a tag of their own, so that they never
+    // meet a game or another test running beside them.
+    if (const char* tag = std::getenv("QOR_INSTANCE_TAG"))
+        if (*tag)
+            name += std::string(".") + tag;
     std::memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
     // Leading NUL: the abstract namespace, no file in the file system.

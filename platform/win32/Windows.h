@@ -345,5 +345,6 @@ DWORD GetCurrentThreadId();
 
 // Named mutexes for keeping one instance: the name is held by an
 // abstract-namespace local socket, so it vanishes with the process however it
-// ends, and the socket carries window look-ups and raise requests.
+// ends, and the socket carries window look-ups and raise requests. Names are
+// per user; $QOR_INSTANCE_TAG, when set, keeps a test's instances apart.
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR name);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <spawn.h>
 #include <string>
@@ -18,6 +19,12 @@ extern char** environ;
 namespace
 {
 const std::string kGame = std::string(QOR_BINARY_DIR) + "/bin/qor";
+
+// Keeps this test's instances apart from any game or test running beside it.
+std::string Tag()
+{
+    return "entry-test-" + std::to_string(getpid());
+}
 
 struct Child
 {
@@ -37,8 +44,10 @@ Child StartGame(const std::string& appData)
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0 && std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0)
+        if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0 && std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 &&
+            std::strncmp(*e, "QOR_INSTANCE_TAG=", 17) != 0)
             env.push_back(*e);
+    env.push_back("QOR_INSTANCE_TAG=" + Tag());
     env.push_back("XDG_DATA_HOME=" + appData);
     env.push_back("SDL_VIDEODRIVER=offscreen");
     std::vector<char*> envp;
@@ -82,6 +91,7 @@ TEST(GameEntry, SecondStartRaisesTheFirstAndClosingEndsWithOne)
     if (access(kGame.c_str(), X_OK) != 0)
         GTEST_SKIP() << "the game is not built";
     qortest::TempFolder appData;
+    setenv("QOR_INSTANCE_TAG", Tag().c_str(), 1); // for this process's own probes
     Child first = StartGame(appData.Path());
     ASSERT_GT(first.pid, 0);
     // Its first line is printed after it holds the instance lock.
@@ -125,5 +135,6 @@ TEST(GameEntry, SecondStartRaisesTheFirstAndClosingEndsWithOne)
     EXPECT_EQ(code, 1);
     drain.join(); // ends with the child's output
     close(first.out);
+    unsetenv("QOR_INSTANCE_TAG");
 }
 } // namespace

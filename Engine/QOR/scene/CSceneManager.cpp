@@ -4,6 +4,7 @@
 #include "QOR/core/Log.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/EngineAccess.h"
+#include "QOR/resource/CResourceManager.h"
 #include "QOR/tween/CTweenManager.h"
 #include "QOR/scene/CBaseScene.h"
 
@@ -129,6 +130,7 @@ int CSceneManager::Update()
     destroyed.swap(m_DestroyedScenes);
     for (const std::string& name : destroyed)
         LogInfo("Scene destroyed %s", name.c_str());
+    ReleaseUnusedResources();
     return result;
 }
 
@@ -140,8 +142,22 @@ void CSceneManager::OnKeyDown(int key)
         RestartScenes();
 }
 
+void CSceneManager::ReleaseUnusedResources()
+{
+    if (CResourceManager* resources = GetGuiServices().resources)
+        resources->ReleaseUnused();
+}
+
 void CSceneManager::RestartScenes()
 {
+    if (g_Engine)
+    {
+        // The cache would otherwise hand back the files as first read.
+        ReleaseUnusedResources();
+        g_Engine->m_Config.Load(g_Engine->m_ConfigPath);
+        g_Engine->m_StringTable.Load(g_Engine->m_StringsPath);
+        g_Engine->m_OS->SetTitle(g_Engine->m_StringTable.GetString("common_window_title"));
+    }
     DropRunningAnimations();
     std::vector<std::pair<std::string, CBaseScene*>> scenes(m_Scenes.rbegin(), m_Scenes.rend());
     for (const auto& entry : scenes)
@@ -158,5 +174,6 @@ void CSceneManager::RestartScenes()
         scene->SetName(name);
         scene->DispatchEvent(Event("debug_restart", 0), nullptr);
     }
+    ReleaseUnusedResources();
 }
 } // namespace QOR

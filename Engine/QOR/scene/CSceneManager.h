@@ -58,6 +58,7 @@ private:
     void RestartScenes();
     // Every running tween and queued action list ends here (closing and restarting).
     void DropRunningAnimations();
+    void ReleaseUnusedResources();
 
     std::map<std::string, CBaseScene*> m_Scenes;
     std::vector<std::string> m_DestroyedScenes; // deleted since the last Update

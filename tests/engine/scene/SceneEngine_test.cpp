@@ -204,3 +204,26 @@ TEST_F(SceneEngineTest, CursorFollowsTheMouseAndIsDrawnAfterTheScenes)
     h.Engine().m_ResourceManager.ReleaseUnused();
     h.Engine().m_ResourceManager.SetTextureManager(nullptr);
 }
+
+TEST_F(SceneEngineTest, ShiftRReloadsTheConfigurationAndDestroyedScenesFreeTheirResources)
+{
+    std::vector<uint8_t> png = qortest::MakeSolidPng(4, 4, 1, 2, 3, 255);
+    h.WriteResource("images/scene.png", std::string(png.begin(), png.end()));
+    Start();
+    CGraphicsObject* sprite = new CGraphicsObject("sprite");
+    sprite->SetTexture("images/scene.png");
+    h.Engine().m_SceneManager.GetScene("first")->AddChild(sprite);
+
+    h.WriteResource("xml/config.xml", R"(<c><element id="start_scene" type="string" value="changed"/></c>)");
+    h.KeyDown(16);
+    h.KeyDown(82);
+    h.Step(16);
+    std::string start;
+    h.Engine().m_Config.GetString(start, "start_scene");
+    EXPECT_EQ(start, "changed");
+    EXPECT_NE(h.Engine().m_ResourceManager.Find("images/scene.png"), nullptr); // still in use
+
+    h.Engine().m_SceneManager.CloseScene("first");
+    EXPECT_EQ(Printed([&] { h.Step(16); }), "Info: Scene destroyed first\n");
+    EXPECT_EQ(h.Engine().m_ResourceManager.Find("images/scene.png"), nullptr);
+}

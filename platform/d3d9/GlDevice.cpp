@@ -359,9 +359,17 @@ void GlDevice::BindTexture()
         {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            // Video textures change every frame: later uploads reuse the storage.
+            if (texture->glAllocated)
+            {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_BGRA,
+                                GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+                return;
+            }
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_BGRA,
                          GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            texture->glAllocated = true;
         });
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Address(SamplerState(0, D3DSAMP_ADDRESSU)));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Address(SamplerState(0, D3DSAMP_ADDRESSV)));

@@ -51,6 +51,7 @@ class SoftTexture final : public IDirect3DTexture9
         m_UploadedGeneration = m_Generation;
     }
     unsigned glName = 0;
+    bool glAllocated = false;
 
     // Tests read texels through this without locking.
     const std::vector<uint8_t>& Pixels() const { return m_Pixels; }

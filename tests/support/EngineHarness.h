@@ -50,7 +50,10 @@ public:
     // The engine's Init (sine table, edition, archive, configuration).
     bool Init();
     // The start of the engine's run without its loop: metrics, window, timer,
-    // device, then Load. Init is run first when it was not.
+    // device, then Load. Init is run first when it was not. Load applies the
+    // current profile's full-screen setting (the default profile's is on), so
+    // a test that needs the 1024 x 768 window calls SetFullscreen(false).
+    // Engine().RunStartUp() alone stops before Load, still windowed.
     void Start();
 
     HWND Window() const;

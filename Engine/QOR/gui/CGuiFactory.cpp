@@ -5,6 +5,7 @@
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/CButtonObject.h"
 #include "QOR/gui/CCheckBoxObject.h"
+#include "QOR/gui/CClip.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CGraphicsObject.h"
 #include "QOR/gui/CInputTextObject.h"
@@ -32,6 +33,7 @@ CGuiFactory::CGuiFactory()
     RegisterType<CSliderObject>("slider");
     RegisterType<CVideoObject>("video");
     RegisterType<CWindowObject>("window");
+    RegisterType<CClip>("clip");
 }
 
 CGuiFactory::~CGuiFactory() = default;

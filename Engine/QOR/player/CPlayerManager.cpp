@@ -57,7 +57,8 @@ void CPlayerManager::SetFolder(const std::string& company, const std::string& pr
 void CPlayerManager::SetFolderPath(const std::wstring& folder)
 {
     m_Folder = folder;
-    if (m_Folder.empty() || m_Folder.back() != L'/')
+    // An empty folder stays empty: nothing is read or written then.
+    if (!m_Folder.empty() && m_Folder.back() != L'/')
         m_Folder += L'/';
     m_PlayersFilePath = m_Folder + L"players.dat";
 }

@@ -1,5 +1,6 @@
 #include "QOR/player/SaveFolder.h"
 
+#include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
 
 namespace QOR
@@ -8,6 +9,13 @@ std::wstring BuildSaveFolder(const std::string& publisher, const std::string& co
                              CSaveFileIO& io)
 {
     std::wstring path = io.GetAppDataPath();
+    // Without the application-data folder there is no safe place for saves:
+    // the names alone would land at the root of the file system.
+    if (path.empty())
+    {
+        LogInfo("Error: no application data folder, profiles are not saved");
+        return std::wstring();
+    }
     // The application-data folder itself may be missing on a fresh account.
     for (size_t slash = path.find(L'/', 1); slash != std::wstring::npos; slash = path.find(L'/', slash + 1))
         io.MakeFolder(path.substr(0, slash));

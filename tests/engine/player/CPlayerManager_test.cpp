@@ -422,3 +422,43 @@ TEST_F(PlayerManagerTest, GameProfileKeepsItsElementBesideSystem)
     EXPECT_EQ(loaded->GetName(), L"Gamer");
     EXPECT_EQ(loaded->m_Level, 7);
 }
+
+namespace
+{
+// A system whose application-data folder cannot be found; records every
+// folder made and file opened.
+class NoAppDataIO : public QOR::CSaveFileIO
+{
+public:
+    std::wstring GetAppDataPath() override { return L""; }
+    bool MakeFolder(const std::wstring& path) override
+    {
+        touched.push_back(path);
+        return false;
+    }
+    FILE* Open(const std::wstring& path, const wchar_t* mode) override
+    {
+        touched.push_back(path);
+        return QOR::CSaveFileIO::Open(path, mode);
+    }
+    std::vector<std::wstring> touched;
+};
+} // namespace
+
+TEST_F(PlayerManagerTest, WithoutAnApplicationDataFolderNothingIsSavedAtTheRoot)
+{
+    NoAppDataIO io;
+    CPlayerManager manager;
+    manager.SetFileIO(&io);
+    manager.CreatePlayerSlots<CBasePlayer>();
+    manager.m_UseDefaultPlayer = true;
+    testing::internal::CaptureStdout();
+    manager.SetFolder("Company", "Product", "Publisher");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("no application data folder"), std::string::npos);
+    manager.LoadAll();
+    manager.CreatePlayer(L"Nowhere");
+    EXPECT_FALSE(manager.SaveCurrent());
+    EXPECT_TRUE(io.touched.empty());
+    EXPECT_FALSE(fs::exists("/Publisher"));
+}

@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = [] {
+    static bool ready = []
+    {
         QOR::InitSinTable();
         // The loader's diagnostics are expected here; keep them off the fuzzer's log.
         std::freopen("/dev/null", "w", stdout);

@@ -112,9 +112,15 @@ void CBaseObject::PassEventToParent(const Event& event, CBaseObject* sender)
     m_Parent->DispatchEvent(event, sender);
 }
 
-Vector CBaseObject::GetPosition() { return m_TransformAsSet.position; }
+Vector CBaseObject::GetPosition()
+{
+    return m_TransformAsSet.position;
+}
 
-void CBaseObject::LoadXmlAttributes(pugi::xml_node node) { (void)node; }
+void CBaseObject::LoadXmlAttributes(pugi::xml_node node)
+{
+    (void)node;
+}
 
 bool CBaseObject::IsContains(const Vector& point)
 {
@@ -293,9 +299,15 @@ int CBaseObject::MouseWalk(int button, bool press)
     return Leave(result);
 }
 
-int CBaseObject::OnMouseDown(int button) { return MouseWalk(button, true); }
+int CBaseObject::OnMouseDown(int button)
+{
+    return MouseWalk(button, true);
+}
 
-int CBaseObject::OnMouseUp(int button) { return MouseWalk(button, false); }
+int CBaseObject::OnMouseUp(int button)
+{
+    return MouseWalk(button, false);
+}
 
 int CBaseObject::OnKeyDown(int key)
 {
@@ -453,7 +465,10 @@ void CBaseObject::SetPosition(const Vector& position)
     UpdateLayout();
 }
 
-void CBaseObject::SetPositionF(float x, float y, float z) { SetPosition(Vector(x, y, z)); }
+void CBaseObject::SetPositionF(float x, float y, float z)
+{
+    SetPosition(Vector(x, y, z));
+}
 
 void CBaseObject::SetScale(const Vector& scale)
 {
@@ -462,7 +477,10 @@ void CBaseObject::SetScale(const Vector& scale)
     UpdateTransform();
 }
 
-void CBaseObject::SetScaleF(float x, float y, float z) { SetScale(Vector(x, y, z)); }
+void CBaseObject::SetScaleF(float x, float y, float z)
+{
+    SetScale(Vector(x, y, z));
+}
 
 void CBaseObject::SetRotation(const float& degrees)
 {
@@ -486,7 +504,10 @@ void CBaseObject::SetSize(const Vector& size)
     UpdateLayout();
 }
 
-void CBaseObject::SetSizeF(float width, float height, float depth) { SetSize(Vector(width, height, depth)); }
+void CBaseObject::SetSizeF(float width, float height, float depth)
+{
+    SetSize(Vector(width, height, depth));
+}
 
 void CBaseObject::SetHotSpot(const int& type, Vector custom)
 {

@@ -39,7 +39,7 @@ enum WalkResult
 // over them.
 class CBaseObject
 {
-public:
+  public:
     explicit CBaseObject(const std::string& name);
     virtual ~CBaseObject();
     CBaseObject(const CBaseObject&) = delete;
@@ -170,7 +170,7 @@ public:
     // of parent for node and each following "object" sibling.
     void LoadFromXml(pugi::xml_node node, CBaseObject* parent);
 
-protected:
+  protected:
     // Hands an event on to the parent (when there is one) with its sender.
     // Every widget that reports its events upward goes through here: a press
     // handed up this way during a press walk is not told to the parent a
@@ -210,7 +210,7 @@ protected:
     std::vector<CBaseObject*> m_PendingChildren;
     Transform m_WorldTransformCache; // the parent's world transform
 
-private:
+  private:
     void BeginWalk() { ++m_IterationDepth; }
     // Closes empty slots and runs a deferred sort once the outermost walk ends.
     void EndWalk();
@@ -230,8 +230,8 @@ private:
     void ClearHover();
     void DetachFromKeepers();
 
-    CBaseObject* m_PendingParent = nullptr;  // set while waiting in its pending list
-    CBaseObject* m_DeletionOwner = nullptr;  // set while waiting in its deletion list
+    CBaseObject* m_PendingParent = nullptr; // set while waiting in its pending list
+    CBaseObject* m_DeletionOwner = nullptr; // set while waiting in its deletion list
     std::vector<CBaseObject*> m_DetachedForDeletion;
     int m_IterationDepth = 0;
     int m_Busy = 0;

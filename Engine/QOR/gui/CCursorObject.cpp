@@ -12,7 +12,10 @@ CCursorObject::CCursorObject(const std::string& name) : CGraphicsObject(name)
     SetScaleF(0.75f, 0.75f, 0.0f);
 }
 
-void CCursorObject::SetCursorImage(const std::string& name, const std::string& path) { m_Cursors[name] = path; }
+void CCursorObject::SetCursorImage(const std::string& name, const std::string& path)
+{
+    m_Cursors[name] = path;
+}
 
 void CCursorObject::UpdateCursorTexture()
 {

@@ -13,9 +13,15 @@
 
 namespace QOR
 {
-CGraphicsObject::CGraphicsObject(const std::string& name) : CBaseObject(name) { m_Mesh.Create(4, 6); }
+CGraphicsObject::CGraphicsObject(const std::string& name) : CBaseObject(name)
+{
+    m_Mesh.Create(4, 6);
+}
 
-CGraphicsObject::~CGraphicsObject() { ReleaseTexture(); }
+CGraphicsObject::~CGraphicsObject()
+{
+    ReleaseTexture();
+}
 
 void CGraphicsObject::ReleaseTexture()
 {
@@ -24,7 +30,10 @@ void CGraphicsObject::ReleaseTexture()
     m_Texture = nullptr;
 }
 
-void CGraphicsObject::DispatchEvent(Event event, CBaseObject* sender) { PassEventToParent(event, sender); }
+void CGraphicsObject::DispatchEvent(Event event, CBaseObject* sender)
+{
+    PassEventToParent(event, sender);
+}
 
 void CGraphicsObject::SetTexture(const std::string& name)
 {
@@ -40,8 +49,9 @@ void CGraphicsObject::SetTexture(const std::string& name)
         m_HasRegion = true;
         if (services.resources)
         {
-            std::string file = services.resourceMap ? services.resourceMap->GetRealPath(m_Region.m_TexturePath)
-                                                    : m_Region.m_TexturePath;
+            std::string file = services.resourceMap
+                                   ? services.resourceMap->GetRealPath(m_Region.m_TexturePath)
+                                   : m_Region.m_TexturePath;
             IResource* resource = services.resources->GetResource(file);
             m_Texture = dynamic_cast<CTextureResource*>(resource);
             if (resource && !m_Texture)
@@ -153,7 +163,7 @@ int CGraphicsObject::Draw()
         UpdateMesh();
         m_MeshDirty = false;
     }
-    if (CRender* render = GetGuiServices().render)
+    if (CRender* render = GetGuiRender())
     {
         render->SetBlendMode(BlendMode(m_BlendMode));
         render->SetWrap(m_TextureWrap);

@@ -17,13 +17,25 @@ GuiServices g_servicesOverride;
 double g_detachedTimeStep = 0.0;
 } // namespace
 
-Vector GetEngineMousePosition() { return g_Engine ? g_Engine->m_MousePos : g_detachedMouse; }
+Vector GetEngineMousePosition()
+{
+    return g_Engine ? g_Engine->m_MousePos : g_detachedMouse;
+}
 
-Vector GetEngineScreenSize() { return g_Engine ? g_Engine->m_CurrentSize : g_detachedScreen; }
+Vector GetEngineScreenSize()
+{
+    return g_Engine ? g_Engine->m_CurrentSize : g_detachedScreen;
+}
 
-void SetDetachedMousePosition(const Vector& position) { g_detachedMouse = position; }
+void SetDetachedMousePosition(const Vector& position)
+{
+    g_detachedMouse = position;
+}
 
-void SetDetachedScreenSize(const Vector& size) { g_detachedScreen = size; }
+void SetDetachedScreenSize(const Vector& size)
+{
+    g_detachedScreen = size;
+}
 
 int GetEngineKeyState(int key)
 {
@@ -88,7 +100,17 @@ GuiServices GetGuiServices()
     return services;
 }
 
-void SetGuiServices(const GuiServices& services) { g_servicesOverride = services; }
+CRender* GetGuiRender()
+{
+    if (g_servicesOverride.render)
+        return g_servicesOverride.render;
+    return g_Engine ? &g_Engine->m_Render : nullptr;
+}
+
+void SetGuiServices(const GuiServices& services)
+{
+    g_servicesOverride = services;
+}
 
 void PlayGuiSound(const std::string& name)
 {
@@ -106,6 +128,12 @@ CSceneManager& GetEngineSceneManager()
     return detached;
 }
 
-double GetEngineTimeStep() { return g_Engine ? g_Engine->m_TimeStep : g_detachedTimeStep; }
-void SetDetachedTimeStep(double seconds) { g_detachedTimeStep = seconds; }
+double GetEngineTimeStep()
+{
+    return g_Engine ? g_Engine->m_TimeStep : g_detachedTimeStep;
+}
+void SetDetachedTimeStep(double seconds)
+{
+    g_detachedTimeStep = seconds;
+}
 } // namespace QOR

@@ -47,6 +47,8 @@ struct GuiServices
     std::string locale; // for "%LOCALE%" in image paths
 };
 GuiServices GetGuiServices();
+// The renderer of GetGuiServices alone, cheap enough for every draw.
+CRender* GetGuiRender();
 // Plays the named sound of the services' sound manager; an unknown name, or
 // no manager, plays nothing.
 void PlayGuiSound(const std::string& name);

@@ -5,8 +5,8 @@
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/resource/CResourceManager.h"
-#include "QOR/tween/CTweenManager.h"
 #include "QOR/scene/CBaseScene.h"
+#include "QOR/tween/CTweenManager.h"
 
 #include <algorithm>
 

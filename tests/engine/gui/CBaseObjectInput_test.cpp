@@ -16,7 +16,7 @@ namespace
 {
 class InputTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         InitSinTable();
@@ -48,10 +48,20 @@ TEST_F(InputTest, MovePressReleaseFollowTheProtocol)
         {"press before any move is not taken", 0, 0, 1, 0, {}, {}},
         {"move onto it enters and lets the walk go on", 0, 0, 0, 0, {{5, "Base Event", "button"}}, {}},
         {"move over it again reports to the parent", 10, 10, 0, 3, {}, {{2, "Base Event", "button"}}},
-        {"press reaches it and its parent", 10, 10, 1, 3, {{0, "Base Event", "button"}},
+        {"press reaches it and its parent",
+         10,
+         10,
+         1,
+         3,
+         {{0, "Base Event", "button"}},
          {{0, "Base Event", "button"}}},
         {"release reaches only itself", 10, 10, 2, 3, {{1, "Base Event", "button"}}, {}},
-        {"move off leaves and reports", 300, 300, 0, 3, {{6, "Base Event", "button"}},
+        {"move off leaves and reports",
+         300,
+         300,
+         0,
+         3,
+         {{6, "Base Event", "button"}},
          {{2, "Base Event", "button"}}},
         {"move elsewhere again asks nobody", 310, 300, 0, 0, {}, {}},
         {"press elsewhere is not taken", 310, 300, 1, 0, {}, {}},
@@ -62,7 +72,9 @@ TEST_F(InputTest, MovePressReleaseFollowTheProtocol)
         button->received.clear();
         root->received.clear();
         MouseAt(step.mx, step.my);
-        int r = step.action == 0 ? root->OnMouseMove() : step.action == 1 ? root->OnMouseDown(0) : root->OnMouseUp(0);
+        int r = step.action == 0   ? root->OnMouseMove()
+                : step.action == 1 ? root->OnMouseDown(0)
+                                   : root->OnMouseUp(0);
         EXPECT_EQ(r, step.expected);
         EXPECT_EQ(button->received, step.onButton);
         EXPECT_EQ(root->received, step.onRoot);
@@ -147,8 +159,8 @@ TEST_F(InputTest, KeysTravelToTheTopmostTakerAndItsParentIsTold)
 // used to tell the parent a second time (a tape slot was taken out twice).
 TEST_F(InputTest, PressOfAForwardingChildReachesEachReceiverOnce)
 {
-    Probe* holder = new Probe("holder");         // a plain parent that acts on presses
-    Probe* container = new Probe("container");   // passes its children's events up
+    Probe* holder = new Probe("holder");       // a plain parent that acts on presses
+    Probe* container = new Probe("container"); // passes its children's events up
     container->forward = true;
     Probe* slot = MakeBox("slot", 0, 0);
     slot->forward = true;

@@ -18,7 +18,7 @@ namespace
 // Records the order of its hooks in a shared log.
 class HookProbe : public CBaseObject
 {
-public:
+  public:
     explicit HookProbe(const std::string& name) : CBaseObject(name) { SetClickable(true); }
     void LoadXmlAttributes(pugi::xml_node node) override
     {
@@ -137,10 +137,14 @@ TEST_F(LayoutTest, HooksRunAroundTheChildren)
         <object type="hook_probe" id="a"><object type="hook_probe" id="a1"/></object>
     </screen>)");
     EXPECT_EQ(target.flavour, "lime");
-    const std::vector<std::string> expected = {
-        "attributes top children 0", "attributes a children 0", "attributes a1 children 0",
-        "children loaded a1 children 0", "added a1", "children loaded a children 1",
-        "added a", "children loaded top children 1"};
+    const std::vector<std::string> expected = {"attributes top children 0",
+                                               "attributes a children 0",
+                                               "attributes a1 children 0",
+                                               "children loaded a1 children 0",
+                                               "added a1",
+                                               "children loaded a children 1",
+                                               "added a",
+                                               "children loaded top children 1"};
     EXPECT_EQ(HookProbe::Log(), expected);
 }
 

@@ -79,7 +79,8 @@ TEST(TreeTest, ChildAddedDuringAWalkWaitsForTheNextUpdate)
 {
     Family f;
     Probe* late = nullptr;
-    f.b->onUpdate = [&] {
+    f.b->onUpdate = [&]
+    {
         if (!late)
         {
             late = new Probe("late");
@@ -110,30 +111,49 @@ TEST(TreeTest, ChangesToSiblingsDuringAnUpdateNeitherSkipNorRepeatAndFreeNothing
         int deathsAfter;
     };
     const std::vector<Case> cases = {
-        {"remove a sibling not yet asked", [](Family& f) { f.root.RemoveChild(f.a); }, {"d", "c", "b"},
-         {"b", "c", "d"}, 0},
-        {"remove a sibling already asked", [](Family& f) { f.root.RemoveChild(f.d); }, {"d", "c", "b", "a"},
-         {"a", "b", "c"}, 0},
-        {"remove itself", [](Family& f) { f.root.RemoveChild(f.b); }, {"d", "c", "b", "a"}, {"a", "c", "d"}, 0},
+        {"remove a sibling not yet asked",
+         [](Family& f) { f.root.RemoveChild(f.a); },
+         {"d", "c", "b"},
+         {"b", "c", "d"},
+         0},
+        {"remove a sibling already asked",
+         [](Family& f) { f.root.RemoveChild(f.d); },
+         {"d", "c", "b", "a"},
+         {"a", "b", "c"},
+         0},
+        {"remove itself",
+         [](Family& f) { f.root.RemoveChild(f.b); },
+         {"d", "c", "b", "a"},
+         {"a", "c", "d"},
+         0},
         {"destroy siblings",
-         [](Family& f) {
+         [](Family& f)
+         {
              f.a->Destroy();
              f.c->Destroy();
          },
-         {"d", "c", "b"}, {"b", "d"}, 2},
+         {"d", "c", "b"},
+         {"b", "d"},
+         2},
         {"remove every child", [](Family& f) { f.root.RemoveAllChilds(); }, {"d", "c", "b"}, {}, 4},
         {"re-sort by layer",
-         [](Family& f) {
+         [](Family& f)
+         {
              f.b->SetLayer(5);
              f.d->SetLayer(3);
          },
-         {"d", "c", "b", "a"}, {"a", "c", "d", "b"}, 0},
+         {"d", "c", "b", "a"},
+         {"a", "c", "d", "b"},
+         0},
         {"reorder",
-         [](Family& f) {
+         [](Family& f)
+         {
              f.root.MoveChildToBack(f.d);
              f.a->BringForward();
          },
-         {"d", "c", "b", "a"}, {"b", "c", "d", "a"}, 0},
+         {"d", "c", "b", "a"},
+         {"b", "c", "d", "a"},
+         0},
     };
     for (const Case& c : cases)
     {
@@ -142,7 +162,8 @@ TEST(TreeTest, ChangesToSiblingsDuringAnUpdateNeitherSkipNorRepeatAndFreeNothing
         std::vector<std::string> visited;
         bool done = false;
         for (Probe* p : {f.a, f.b, f.c, f.d})
-            p->onUpdate = [&visited, &done, &f, &c, p] {
+            p->onUpdate = [&visited, &done, &f, &c, p]
+            {
                 if (done)
                     return;
                 visited.push_back(p->GetId());
@@ -176,7 +197,8 @@ TEST(TreeTest, ObjectsDestroyedInsideEventHandlersAreDeletedAfterTheWalk)
     root.OnMouseMove();
 
     // The button removes its whole parent from inside its own click.
-    button->onEvent = [&](Event e, CBaseObject*) {
+    button->onEvent = [&](Event e, CBaseObject*)
+    {
         if (e.type == EVENT_CLICK)
             panel->Destroy();
     };
@@ -194,7 +216,8 @@ TEST(TreeTest, ObjectsDestroyedInsideEventHandlersAreDeletedAfterTheWalk)
     list->AddChild(item);
     root.AddChild(list);
     root.OnMouseMove();
-    item->onEvent = [&](Event e, CBaseObject*) {
+    item->onEvent = [&](Event e, CBaseObject*)
+    {
         if (e.type == EVENT_MOUSE_DOWN)
         {
             list->RemoveAllChilds();
@@ -212,7 +235,8 @@ TEST(TreeTest, ParentlessObjectDestroyedInsideItsOwnWalkIsDeletedAfterIt)
     Probe* top = new Probe("top", &deaths);
     Probe* child = new Probe("child", &deaths);
     top->AddChild(child);
-    child->onUpdate = [&] {
+    child->onUpdate = [&]
+    {
         top->Destroy();
         EXPECT_EQ(deaths, 0);
     };
@@ -260,7 +284,8 @@ TEST(TreeTest, PendingChildrenAreOwned)
     Probe* trigger = new Probe("trigger");
     parent.AddChild(trigger);
     Probe* pending = nullptr;
-    trigger->onUpdate = [&] {
+    trigger->onUpdate = [&]
+    {
         if (pending)
             return;
         pending = new Probe("pending", &deaths);
@@ -275,7 +300,8 @@ TEST(TreeTest, PendingChildrenAreOwned)
 
     // Removed while pending: handed back, never added.
     Probe* given = nullptr;
-    trigger->onUpdate = [&] {
+    trigger->onUpdate = [&]
+    {
         if (given)
             return;
         given = new Probe("given", &deaths);
@@ -292,7 +318,8 @@ TEST(TreeTest, PendingChildrenAreOwned)
 TEST(TreeTest, ReorderRequestsNamingDeletedObjectsAreDropped)
 {
     Family f;
-    f.b->onUpdate = [&] {
+    f.b->onUpdate = [&]
+    {
         f.root.MoveChildToFront(f.c);
         f.root.MoveChildBefore(f.a, f.d);
         f.c->Destroy();
@@ -357,21 +384,32 @@ TEST(TreeTest, SortModesAndBringRequests)
     };
     const std::vector<Case> cases = {
         {"layer: forward", 1, [](Probe&, Probe* a, Probe*, Probe*) { a->BringForward(); }, {"b", "c", "a"}},
-        {"layer: backward keeps earlier zero layers below", 1,
-         [](Probe&, Probe*, Probe*, Probe* c) { c->BringBackward(); }, {"a", "c", "b"}},
-        {"layer: before ends below the sibling", 1,
-         [](Probe&, Probe* a, Probe* b, Probe*) { a->BringBefore(b); }, {"a", "b", "c"}},
-        {"layer: after ends above the sibling", 1,
-         [](Probe&, Probe* a, Probe*, Probe* c) { a->BringAfter(c); }, {"b", "c", "a"}},
+        {"layer: backward keeps earlier zero layers below",
+         1,
+         [](Probe&, Probe*, Probe*, Probe* c) { c->BringBackward(); },
+         {"a", "c", "b"}},
+        {"layer: before ends below the sibling",
+         1,
+         [](Probe&, Probe* a, Probe* b, Probe*) { a->BringBefore(b); },
+         {"a", "b", "c"}},
+        {"layer: after ends above the sibling",
+         1,
+         [](Probe&, Probe* a, Probe*, Probe* c) { a->BringAfter(c); },
+         {"b", "c", "a"}},
         {"plain: forward", 0, [](Probe&, Probe* a, Probe*, Probe*) { a->BringForward(); }, {"b", "c", "a"}},
         {"plain: backward", 0, [](Probe&, Probe*, Probe*, Probe* c) { c->BringBackward(); }, {"c", "a", "b"}},
-        {"plain: before lands just above the sibling", 0,
-         [](Probe&, Probe* a, Probe* b, Probe*) { a->BringBefore(b); }, {"b", "a", "c"}},
-        {"plain: after lands just below the sibling", 0,
+        {"plain: before lands just above the sibling",
+         0,
+         [](Probe&, Probe* a, Probe* b, Probe*) { a->BringBefore(b); },
+         {"b", "a", "c"}},
+        {"plain: after lands just below the sibling",
+         0,
          [](Probe&, Probe*, Probe*, Probe* c) { c->BringAfter(c->GetParent()->GetChild("a")); },
          {"c", "a", "b"}},
-        {"plain: a stranger sibling loses nobody", 0,
-         [](Probe&, Probe* a, Probe*, Probe*) {
+        {"plain: a stranger sibling loses nobody",
+         0,
+         [](Probe&, Probe* a, Probe*, Probe*)
+         {
              Probe stranger("s");
              a->BringBefore(&stranger);
          },
@@ -440,7 +478,8 @@ TEST(TreeTest, ColourFlowsDown)
         bool inherit;
         Color parent, childOwn, expectedChild;
     };
-    auto argb = [](int a, int r, int g, int b) {
+    auto argb = [](int a, int r, int g, int b)
+    {
         Color c;
         c.a = uint8_t(a), c.r = uint8_t(r), c.g = uint8_t(g), c.b = uint8_t(b);
         return c;
@@ -472,7 +511,8 @@ TEST(TreeTest, ColourFlowsDown)
 TEST(TreeTest, RotationIsBroughtIntoRangeByOneStep)
 {
     Probe o("o");
-    for (auto [in, out] : std::vector<std::pair<float, float>>{{720, 360}, {-30, 330}, {370, 10}, {360, 0}, {0, 0}})
+    for (auto [in, out] :
+         std::vector<std::pair<float, float>>{{720, 360}, {-30, 330}, {370, 10}, {360, 0}, {0, 0}})
     {
         o.SetRotation(in);
         EXPECT_FLOAT_EQ(o.GetRotation(), out) << in;
@@ -525,7 +565,7 @@ TEST(TreeTest, HotSpotOffsets)
 {
     Probe o("o");
     o.SetSizeF(40, 20, 5);
-    const Vector expected[10] = {{0, 0}, {20, 0}, {40, 0}, {0, 10}, {20, 10},
+    const Vector expected[10] = {{0, 0},   {20, 0}, {40, 0},  {0, 10},  {20, 10},
                                  {40, 10}, {0, 20}, {20, 20}, {40, 20}, {1, 2, 3}};
     o.SetHotSpot(HS_CUSTOM, Vector(1, 2, 3));
     for (int type = 0; type < 10; ++type)

@@ -11,13 +11,16 @@ namespace qortest
 // A screen object that records what reaches it and can run a reaction.
 class Probe : public QOR::CBaseObject
 {
-public:
+  public:
     struct Received
     {
         int type;
         std::string name;
         std::string sender;
-        bool operator==(const Received& o) const { return type == o.type && name == o.name && sender == o.sender; }
+        bool operator==(const Received& o) const
+        {
+            return type == o.type && name == o.name && sender == o.sender;
+        }
         friend void PrintTo(const Received& r, std::ostream* os)
         {
             *os << "{" << r.type << ", " << r.name << ", " << r.sender << "}";
@@ -71,12 +74,13 @@ public:
     int updates = 0;
     int draws = 0;
 
-private:
+  private:
     int* m_Deaths;
 };
 
 // A clickable box of size w x h centred on its position.
-inline Probe* MakeBox(const std::string& name, float x, float y, float w = 100, float h = 100, int* deaths = nullptr)
+inline Probe* MakeBox(const std::string& name, float x, float y, float w = 100, float h = 100,
+                      int* deaths = nullptr)
 {
     Probe* p = new Probe(name, deaths);
     p->SetSizeF(w, h, 0);

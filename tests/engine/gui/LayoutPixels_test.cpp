@@ -77,7 +77,8 @@ TEST(LayoutPixels, LoadFromFileOfAnUnloadablePathLeavesTheObjectAsItWas)
         const char* printed;
     };
     for (const Case& c : std::vector<Case>{
-             {"xml/screens/small.bin", "Info: Error: resouce type don't registered - xml/screens/small.bin\n"},
+             {"xml/screens/small.bin",
+              "Info: Error: resouce type don't registered - xml/screens/small.bin\n"},
              {"xml/screens/missing.xml", "Info: Error: no such file - xml/screens/missing.xml\n"},
              {"", "Info: Error: resouce type don't registered - \n"}})
     {

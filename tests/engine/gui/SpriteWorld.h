@@ -48,11 +48,15 @@ struct SpriteWorld
     void Atlas()
     {
         Png("atlases/ui_0.png", 256, 128, 0, 0, 255);
-        tree.Loose("atlases/ui.xml",
-                   "<atlas width=\"256\" height=\"128\"><image id=\"knob\" atlas=\"ui_0.png\" u1=\"0.25\" "
-                   "v1=\"0.25\" u2=\"0.375\" v2=\"0.375\" width=\"32\" height=\"16\" ox=\"2\" oy=\"3\"/></atlas>");
+        tree.Loose(
+            "atlases/ui.xml",
+            "<atlas width=\"256\" height=\"128\"><image id=\"knob\" atlas=\"ui_0.png\" u1=\"0.25\" "
+            "v1=\"0.25\" u2=\"0.375\" v2=\"0.375\" width=\"32\" height=\"16\" ox=\"2\" oy=\"3\"/></atlas>");
         atlases.LoadFolder("atlases", tree.fs, tree.cache);
     }
-    int Refs(const std::string& key) { return tree.cache.Find(key) ? tree.cache.Find(key)->GetRefCount() : -1; }
+    int Refs(const std::string& key)
+    {
+        return tree.cache.Find(key) ? tree.cache.Find(key)->GetRefCount() : -1;
+    }
 };
 } // namespace qortest

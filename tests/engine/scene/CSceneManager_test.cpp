@@ -23,7 +23,7 @@ SceneLog* g_log = nullptr;
 
 template <int N> class TestScene : public CBaseScene
 {
-public:
+  public:
     explicit TestScene(const std::string& name) : CBaseScene(name) {}
     ~TestScene() override { ++g_log->deaths[Key()]; }
     void Init() override
@@ -118,7 +118,8 @@ TEST_F(SceneManagerTest, SceneClosingItselfFromItsUpdateLeavesTheMap)
 {
     manager.ShowScene("one");
     manager.ShowScene("two");
-    log.onUpdate = [&](CBaseScene* s) {
+    log.onUpdate = [&](CBaseScene* s)
+    {
         if (s->GetId() == "one")
         {
             manager.CloseScene("one");
@@ -140,7 +141,8 @@ TEST_F(SceneManagerTest, SceneClosingItselfFromItsUpdateLeavesTheMap)
 TEST_F(SceneManagerTest, SceneClosedBeforeItJoinsTheRootIsDeletedOnce)
 {
     manager.ShowScene("one");
-    log.onUpdate = [&](CBaseScene* s) {
+    log.onUpdate = [&](CBaseScene* s)
+    {
         if (s->GetId() == "one" && log.inits["scene2"] == 0)
         {
             manager.ShowScene("two");

@@ -24,7 +24,7 @@ std::vector<std::string> g_events;
 // A scene with one clickable 100 x 100 box "button" at its centre.
 class ButtonScene : public CBaseScene
 {
-public:
+  public:
     explicit ButtonScene(const std::string& name) : CBaseScene(name) {}
     void Init() override
     {
@@ -38,7 +38,8 @@ public:
     }
     void DispatchEvent(Event event, CBaseObject* sender) override
     {
-        g_events.push_back(GetId() + " " + std::to_string(event.type) + " " + (sender ? sender->GetId() : "-") +
+        g_events.push_back(GetId() + " " + std::to_string(event.type) + " " +
+                           (sender ? sender->GetId() : "-") +
                            (event.type == EVENT_NAMED ? " " + event.name : ""));
         if (onEvent)
             onEvent(event, sender);
@@ -62,7 +63,8 @@ struct SceneEngineTest : ::testing::Test
         g_events.clear();
         ButtonScene::onEvent = nullptr;
         ButtonScene::onUpdate = nullptr;
-        h.WriteResource("xml/config.xml", R"(<c><element id="start_scene" type="string" value="first"/></c>)");
+        h.WriteResource("xml/config.xml",
+                        R"(<c><element id="start_scene" type="string" value="first"/></c>)");
         h.Engine().m_SceneManager.RegisterScene<ButtonScene>("first");
         h.Engine().m_SceneManager.RegisterScene<ButtonScene>("second");
     }
@@ -114,7 +116,8 @@ TEST_F(SceneEngineTest, ShiftRRestartsTheOpenScenes)
 TEST_F(SceneEngineTest, SceneClosingItselfFromItsOwnUpdate)
 {
     Start();
-    ButtonScene::onUpdate = [&](CBaseScene* scene) {
+    ButtonScene::onUpdate = [&](CBaseScene* scene)
+    {
         if (scene->GetId() != "first")
             return;
         h.Engine().m_SceneManager.CloseScene("first");
@@ -131,7 +134,8 @@ TEST_F(SceneEngineTest, ObjectsDestroyedInsideTheirOwnClickHandler)
 {
     Start();
     CBaseObject* scene = h.Engine().m_SceneManager.GetScene("first");
-    ButtonScene::onEvent = [&](Event event, CBaseObject* sender) {
+    ButtonScene::onEvent = [&](Event event, CBaseObject* sender)
+    {
         if (event.type == EVENT_MOUSE_DOWN && sender && sender->GetId() == "button")
         {
             sender->Destroy();

@@ -573,3 +573,32 @@ TEST(TreeTest, HotSpotOffsets)
     EXPECT_EQ(o.GetHotSpotOffset(42), Vector(0, 0, 0));
     EXPECT_EQ(o.GetTransform().hotSpot, Vector(1, 2, 3));
 }
+
+TEST(TreeTest, ChildJoinsAfterItsLayerEqualsAndAnUnsortedListIsSortedWhole)
+{
+    Probe root("root");
+    auto add = [&root](const char* name, int layer) {
+        Probe* p = new Probe(name);
+        p->SetLayer(layer);
+        root.AddChild(p);
+    };
+    add("a", 2);
+    add("b", 0);
+    add("c", 2);
+    add("d", 1);
+    EXPECT_EQ(Names(root), (std::vector<std::string>{"b", "d", "a", "c"}));
+
+    Probe plain("plain");
+    plain.SetSortMode(0);
+    for (auto [name, layer] : std::vector<std::pair<const char*, int>>{{"x", 5}, {"y", 1}})
+    {
+        Probe* p = new Probe(name);
+        p->SetLayer(layer);
+        plain.AddChild(p);
+    }
+    plain.SetSortMode(1);
+    Probe* z = new Probe("z");
+    z->SetLayer(3);
+    plain.AddChild(z);
+    EXPECT_EQ(Names(plain), (std::vector<std::string>{"y", "z", "x"}));
+}

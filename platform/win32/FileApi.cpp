@@ -1,9 +1,11 @@
 #include "win32/FileApi.h"
+#include "win32/Utf8.h"
 #include "win32/Windows.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -12,68 +14,9 @@
 
 namespace
 {
-std::string ToUtf8(const wchar_t* text)
-{
-    std::string out;
-    if (!text)
-        return out;
-    for (; *text; ++text)
-    {
-        uint32_t cp = (uint32_t)*text;
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        if (cp < 0x80)
-            out += (char)cp;
-        else if (cp < 0x800)
-        {
-            out += (char)(0xC0 | (cp >> 6));
-            out += (char)(0x80 | (cp & 0x3F));
-        }
-        else if (cp < 0x10000)
-        {
-            out += (char)(0xE0 | (cp >> 12));
-            out += (char)(0x80 | ((cp >> 6) & 0x3F));
-            out += (char)(0x80 | (cp & 0x3F));
-        }
-        else
-        {
-            out += (char)(0xF0 | (cp >> 18));
-            out += (char)(0x80 | ((cp >> 12) & 0x3F));
-            out += (char)(0x80 | ((cp >> 6) & 0x3F));
-            out += (char)(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
+std::string ToUtf8(const wchar_t* text) { return win32::WideToUtf8(text, text ? std::wcslen(text) : 0); }
 
-// Invalid sequences become U+FFFD, one per byte.
-std::wstring ToWide(const std::string& text)
-{
-    std::wstring out;
-    size_t i = 0;
-    while (i < text.size())
-    {
-        unsigned char c = (unsigned char)text[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = len > 0 && i + len <= text.size();
-        for (size_t k = 1; ok && k < len; ++k)
-        {
-            unsigned char cc = (unsigned char)text[i + k];
-            ok = (cc >> 6) == 0x2;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok)
-        {
-            out += (wchar_t)0xFFFD;
-            ++i;
-            continue;
-        }
-        out += (wchar_t)cp;
-        i += len;
-    }
-    return out;
-}
+std::wstring ToWide(const std::string& text) { return win32::Utf8ToWide(text.data(), text.size()); }
 
 bool SplitPattern(const std::string& pattern, std::string& folder)
 {

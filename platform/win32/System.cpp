@@ -1,4 +1,5 @@
 #include "win32/Internal.h"
+#include "win32/Utf8.h"
 #include "win32/TestHooks.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -123,67 +125,9 @@ void SetCursorPosition(int x, int y)
     g_cursorPos = POINT{x, y};
 }
 
-std::string ToUtf8(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text)
-    {
-        uint32_t cp = uint32_t(*text);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        if (cp < 0x80)
-            out.push_back(char(cp));
-        else if (cp < 0x800)
-        {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
-        else if (cp < 0x10000)
-        {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
-        else
-        {
-            out.push_back(char(0xF0 | (cp >> 18)));
-            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string ToUtf8(const wchar_t* text) { return win32::WideToUtf8(text, text ? std::wcslen(text) : 0); }
 
-std::wstring FromUtf8(const char* text)
-{
-    std::wstring out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
-    while (*p)
-    {
-        unsigned char c = *p;
-        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < len; ++k)
-        {
-            if ((p[k] >> 6) != 0x2)
-            {
-                len = 0;
-                break;
-            }
-            cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if (len == 0)
-        {
-            out.push_back(wchar_t(0xFFFD));
-            ++p;
-            continue;
-        }
-        out.push_back(wchar_t(cp));
-        p += len;
-    }
-    return out;
-}
+std::wstring FromUtf8(const char* text) { return win32::Utf8ToWide(text, text ? std::strlen(text) : 0); }
 } // namespace win32::detail
 
 using namespace win32::detail;

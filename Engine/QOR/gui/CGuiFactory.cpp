@@ -10,6 +10,7 @@
 #include "QOR/gui/CGraphicsObject.h"
 #include "QOR/gui/CInputTextObject.h"
 #include "QOR/gui/CLabelObject.h"
+#include "QOR/gui/CListObject.h"
 #include "QOR/gui/CSliderObject.h"
 #include "QOR/gui/CWindowObject.h"
 #include "QOR/video/CVideoObject.h"
@@ -30,6 +31,7 @@ CGuiFactory::CGuiFactory()
     RegisterType<CInputTextObject>("input_text");
     RegisterType<CContainerObject>("container");
     RegisterType<CLabelObject>("label");
+    RegisterType<CListObject>("list");
     RegisterType<CSliderObject>("slider");
     RegisterType<CVideoObject>("video");
     RegisterType<CWindowObject>("window");

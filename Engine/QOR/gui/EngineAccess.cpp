@@ -15,6 +15,8 @@ Vector g_detachedScreen(1024.0f, 768.0f, 0.0f);
 unsigned char g_detachedKeys[256] = {};
 GuiServices g_servicesOverride;
 double g_detachedTimeStep = 0.0;
+double g_detachedTotalTime = 0.0;
+float g_detachedWheelDelta = 0.0f;
 } // namespace
 
 Vector GetEngineMousePosition()
@@ -135,5 +137,28 @@ double GetEngineTimeStep()
 void SetDetachedTimeStep(double seconds)
 {
     g_detachedTimeStep = seconds;
+}
+
+double GetEngineTotalTime()
+{
+    return g_Engine ? g_Engine->m_TotalTime : g_detachedTotalTime;
+}
+
+void SetDetachedTotalTime(double seconds)
+{
+    g_detachedTotalTime = seconds;
+}
+
+float TakeEngineWheelDelta()
+{
+    float& delta = g_Engine ? g_Engine->m_WheelDelta : g_detachedWheelDelta;
+    float taken = delta;
+    delta = 0.0f;
+    return taken;
+}
+
+void SetDetachedWheelDelta(float delta)
+{
+    g_detachedWheelDelta = delta;
 }
 } // namespace QOR

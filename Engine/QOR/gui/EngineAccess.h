@@ -58,4 +58,11 @@ CSceneManager& GetEngineSceneManager();
 // The current turn's time step in seconds (capped by the engine).
 double GetEngineTimeStep();
 void SetDetachedTimeStep(double seconds);
+// The engine's total time in seconds.
+double GetEngineTotalTime();
+void SetDetachedTotalTime(double seconds);
+// The mouse-wheel amount of the last wheel message (120 a notch), which the
+// caller takes: the engine's (or detached) amount becomes 0.
+float TakeEngineWheelDelta();
+void SetDetachedWheelDelta(float delta);
 } // namespace QOR

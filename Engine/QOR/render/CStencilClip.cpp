@@ -40,6 +40,7 @@ const Texture* CStencilClip::GetPlaceholder() const
 
 void CStencilClip::Begin()
 {
+    m_Rects.clear();
     CRender* render = GetRender();
     if (!render)
         return;
@@ -57,12 +58,16 @@ void CStencilClip::Begin()
 
 void CStencilClip::AddRect(const Transform& transform, float width, float height)
 {
+    Transform world = Transform::GetWorldTransform(transform);
+    AddWorldRect(world.position.x, world.position.y, width, height);
+}
+
+void CStencilClip::AddWorldRect(float px, float py, float width, float height)
+{
+    m_Rects.push_back({px, py, width, height});
     CRender* render = GetRender();
     if (!render)
         return;
-    Transform world = Transform::GetWorldTransform(transform);
-    float px = world.position.x;
-    float py = world.position.y;
     float h = render->GetViewSize().y;
     float hw = width * 0.5f;
     float hh = height * 0.5f;
@@ -92,5 +97,27 @@ void CStencilClip::End()
     device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESS);
     device->SetRenderState(D3DRS_STENCILREF, 1);
     device->SetRenderState(D3DRS_STENCILFAIL, D3DSTENCILOP_REPLACE);
+}
+
+void CStencilClip::Restore(const std::vector<Rect>& rects)
+{
+    if (rects.empty())
+    {
+        m_Rects.clear();
+        CRender* render = GetRender();
+        if (!render)
+            return;
+        render->Flush(true);
+        render->ForgetCurrentTexture();
+        if (render->m_Device)
+            render->m_Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+        return;
+    }
+    // A copy: rects may be this clip's own list, which Begin empties.
+    std::vector<Rect> saved = rects;
+    Begin();
+    for (const Rect& r : saved)
+        AddWorldRect(r.x, r.y, r.width, r.height);
+    End();
 }
 } // namespace QOR

@@ -3,6 +3,8 @@
 #include "QOR/core/Transform.h"
 #include "QOR/render/Texture.h"
 
+#include <vector>
+
 namespace QOR
 {
 class CRender;
@@ -21,11 +23,29 @@ class CStencilClip
     void AddRect(const Transform& transform, float width, float height);
     void End();
 
+    // A mask rectangle: its centre in layout coordinates and its size.
+    struct Rect
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    // The rectangles added since the last Begin: what a widget that clips
+    // its own drawing saves first and gives back to Restore afterwards.
+    const std::vector<Rect>& GetRects() const { return m_Rects; }
+    // Draws the mask of saved rectangles again (Begin, AddRect, End); with
+    // none, flushes and turns the stencil test off.
+    void Restore(const std::vector<Rect>& rects);
+
   private:
     CRender* GetRender() const;
     const Texture* GetPlaceholder() const;
 
+    void AddWorldRect(float px, float py, float width, float height);
+
     CMesh m_Mesh;
+    std::vector<Rect> m_Rects;
     CRender* m_Render = nullptr;
     CTextureManager* m_Textures = nullptr;
 };

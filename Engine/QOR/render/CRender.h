@@ -43,6 +43,9 @@ class CRender
     virtual void SetRenderMode(RenderMode mode);
     virtual void Flush(bool relock);
 
+    // Creates the device (five attempts) or resets the one there is. After a
+    // failed Reset the device is kept without buffers, so nothing draws until
+    // CheckDevice resets it again.
     void CreateDevice();
     void CheckDevice();
     void BeginFrame();
@@ -69,7 +72,7 @@ class CRender
 
     bool m_Wrap = false;
     Vector m_ViewSize;
-    IDirect3D9* m_D3D = nullptr;
+    IDirect3D9* m_D3D = nullptr; // owned; released with the renderer
     IDirect3DDevice9* m_Device = nullptr;
     IDirect3DVertexBuffer9* m_VertexBuffer = nullptr;
     IDirect3DIndexBuffer9* m_IndexBuffer = nullptr;

@@ -8,6 +8,10 @@ namespace d3d9
 {
 HWND CreateOffscreenWindow(int width, int height)
 {
+    // Without a display (CI, benchmarks) the offscreen driver still gives GL;
+    // a driver named in the environment wins over this default.
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     // One extra reference on the GL library, never given back: SDL unloads it

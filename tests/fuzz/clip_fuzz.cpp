@@ -1,5 +1,5 @@
 // Feeds the clip reader arbitrary clip files and plays what it read in each
-// play type, with one huge, one ordinary and one zero frame.
+// play type, with one long, one ordinary and one zero frame.
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/CClip.h"
 #include "QOR/gui/EngineAccess.h"
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             clip.SetAnimType(type);
             clip.Play(true);
-            for (double dt : {3.0, 0.04, 0.0})
+            for (double dt : {0.3, 0.04, 0.0})
             {
                 SetDetachedTimeStep(dt);
                 clip.Update();

@@ -18,6 +18,10 @@ namespace QOR
 {
 namespace
 {
+// Clip files are a few levels deep; a damaged one must not exhaust the stack
+// through the recursive load, posing and teardown.
+const int kMaxPartDepth = 64;
+
 int ReadInt(pugi::xml_node node, const char* name)
 {
     long value = std::strtol(node.attribute(name).value(), nullptr, 10);
@@ -106,7 +110,7 @@ bool CClip::LoadAnimation(pugi::xml_node root, const std::string& name)
     m_AnimType = ANIM_FORWARD_LOOP;
     for (pugi::xml_node child : animation.children())
         if (child.type() == pugi::node_element)
-            LoadMovingPart(child, this);
+            LoadMovingPart(child, this, 1);
     Pose();
     return true;
 }
@@ -127,8 +131,13 @@ void CClip::RemoveParts()
     m_Parts.clear();
 }
 
-void CClip::LoadMovingPart(pugi::xml_node element, CClip* parent)
+void CClip::LoadMovingPart(pugi::xml_node element, CClip* parent, int depth)
 {
+    if (depth > kMaxPartDepth)
+    {
+        LogInfo("Clip is nested too deeply! %s", element.attribute("name").value());
+        return;
+    }
     CClip* part = new CClip("Clip");
     part->SetName(element.attribute("name").value());
     Vector center(ReadXmlNumber(element, "centerX", 0.0f), ReadXmlNumber(element, "centerY", 0.0f), 0.0f);
@@ -149,7 +158,7 @@ void CClip::LoadMovingPart(pugi::xml_node element, CClip* parent)
         if (child.type() != pugi::node_element)
             continue;
         if (std::string(child.name()) == "movingPart")
-            LoadMovingPart(child, part);
+            LoadMovingPart(child, part, depth + 1);
         else
             part->m_Keyframes.push_back(ReadKeyframe(child, center));
     }

@@ -63,7 +63,8 @@ public:
     CGraphicsObject* GetImage() const { return m_Image; }
 
 private:
-    void LoadMovingPart(pugi::xml_node element, CClip* parent);
+    // depth 1 for a top-level part; parts past 64 levels are left out.
+    void LoadMovingPart(pugi::xml_node element, CClip* parent, int depth);
     void RemoveParts();
     // Poses the tree at the current time and lets the colour flow down again.
     void Pose();

@@ -11,6 +11,7 @@
 #include "QOR/gui/CInputTextObject.h"
 #include "QOR/gui/CLabelObject.h"
 #include "QOR/gui/CListObject.h"
+#include "QOR/gui/CParticleObject.h"
 #include "QOR/gui/CSliderObject.h"
 #include "QOR/gui/CWindowObject.h"
 #include "QOR/video/CVideoObject.h"
@@ -32,6 +33,7 @@ CGuiFactory::CGuiFactory()
     RegisterType<CContainerObject>("container");
     RegisterType<CLabelObject>("label");
     RegisterType<CListObject>("list");
+    RegisterType<CParticleObject>("particle");
     RegisterType<CSliderObject>("slider");
     RegisterType<CVideoObject>("video");
     RegisterType<CWindowObject>("window");

@@ -361,3 +361,33 @@ TEST(CClip, LayoutAttributes)
         EXPECT_EQ(clip->GetParts().size(), 2u);
     }
 }
+
+TEST(CClip, PartsNestedPastSixtyFourLevelsAreLeftOut)
+{
+    ClipWorld world;
+    struct Case
+    {
+        int levels;
+        int kept;
+        bool told;
+    };
+    for (const Case& c : std::vector<Case>{{63, 63, false}, {64, 64, false}, {65, 64, true}})
+    {
+        SCOPED_TRACE(c.levels);
+        std::string xml = "<clip><a time=\"1\">";
+        for (int i = 0; i < c.levels; ++i)
+            xml += i == 0 ? "<part texture=\"images/arm.png\">" : "<movingPart texture=\"images/arm.png\">";
+        for (int i = c.levels - 1; i >= 0; --i)
+            xml += i == 0 ? "</part>" : "</movingPart>";
+        xml += "</a></clip>";
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(xml.c_str()));
+        CClip clip("clip");
+        std::string printed = Printed([&] { EXPECT_TRUE(clip.LoadAnimation(doc.document_element(), "")); });
+        int depth = 0;
+        for (CClip* node = &clip; !node->GetParts().empty(); node = node->GetParts()[0])
+            ++depth;
+        EXPECT_EQ(depth, c.kept);
+        EXPECT_EQ(printed.find("Info: Clip is nested too deeply!") != std::string::npos, c.told);
+    }
+}

@@ -24,7 +24,10 @@ int ReadInt(pugi::xml_node node, const char* name)
     return int(value);
 }
 
-bool IsBackward(int type) { return type == ANIM_BACKWARD_ONCE || type == ANIM_BACKWARD_LOOP; }
+bool IsBackward(int type)
+{
+    return type == ANIM_BACKWARD_ONCE || type == ANIM_BACKWARD_LOOP;
+}
 } // namespace
 
 CAnimatedObject::CAnimatedObject(const std::string& name) : CBaseObject(name)
@@ -35,13 +38,25 @@ CAnimatedObject::CAnimatedObject(const std::string& name) : CBaseObject(name)
 
 CAnimatedObject::~CAnimatedObject() = default;
 
-void CAnimatedObject::DispatchEvent(Event event, CBaseObject* sender) { PassEventToParent(event, sender); }
+void CAnimatedObject::DispatchEvent(Event event, CBaseObject* sender)
+{
+    PassEventToParent(event, sender);
+}
 
-bool CAnimatedObject::IsContains(const Vector& point) { return m_Sprite->IsContains(point); }
+bool CAnimatedObject::IsContains(const Vector& point)
+{
+    return m_Sprite->IsContains(point);
+}
 
-float CAnimatedObject::GetSpeed() { return m_Speed; }
+float CAnimatedObject::GetSpeed()
+{
+    return m_Speed;
+}
 
-void CAnimatedObject::SetSpeed(float speed) { m_Speed = speed; }
+void CAnimatedObject::SetSpeed(float speed)
+{
+    m_Speed = speed;
+}
 
 std::string CAnimatedObject::GetFrameFile(int frame) const
 {
@@ -89,7 +104,10 @@ void CAnimatedObject::Play()
     m_Finished = false;
 }
 
-void CAnimatedObject::Pause() { m_Paused = true; }
+void CAnimatedObject::Pause()
+{
+    m_Paused = true;
+}
 
 void CAnimatedObject::Stop()
 {

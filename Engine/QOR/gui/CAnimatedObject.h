@@ -17,7 +17,7 @@ class CGraphicsObject;
 // owned and must outlive the animation or be replaced first.
 class CAnimatedObject : public CBaseObject
 {
-public:
+  public:
     explicit CAnimatedObject(const std::string& name);
     ~CAnimatedObject() override;
 
@@ -33,7 +33,8 @@ public:
               int startFrame);
     // An interval of 0 or less (or no frames) holds the first frame shown,
     // with a diagnostic, instead of stepping.
-    void SetupFrames(float interval, int frameCount, int type, int startFrame, const std::string& texturePath);
+    void SetupFrames(float interval, int frameCount, int type, int startFrame,
+                     const std::string& texturePath);
     void Play();
     void Pause();
     // Back to the first frame of the direction (start, or the last frame for
@@ -52,7 +53,7 @@ public:
     CGraphicsObject* GetFrameSprite() const { return m_Sprite; }
     std::string GetFrameFile(int frame) const;
 
-private:
+  private:
     void Step();
     void ShowFrame();
 

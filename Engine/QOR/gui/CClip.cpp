@@ -56,9 +56,15 @@ CClip::CClip(const std::string& name) : CBaseObject(name) {}
 
 CClip::~CClip() = default;
 
-float CClip::GetSpeed() { return m_Speed; }
+float CClip::GetSpeed()
+{
+    return m_Speed;
+}
 
-void CClip::SetSpeed(float speed) { m_Speed = speed; }
+void CClip::SetSpeed(float speed)
+{
+    m_Speed = speed;
+}
 
 void CClip::SetEndCallback(EndCallback callback, void* userData)
 {
@@ -302,7 +308,8 @@ int CClip::Draw()
 
 void CClip::LoadXmlAttributes(pugi::xml_node node)
 {
-    LoadAnimation(std::string(node.attribute("path").value()), std::string(node.attribute("animation").value()));
+    LoadAnimation(std::string(node.attribute("path").value()),
+                  std::string(node.attribute("animation").value()));
     int type = ANIM_FORWARD_ONCE;
     ParseAnimType(node.attribute("animType").value(), type);
     m_AnimType = type;

@@ -12,12 +12,12 @@ class CGraphicsObject;
 // One pose of a moving part.
 struct ClipKeyframe
 {
-    Vector center;              // the image's pivot
+    Vector center; // the image's pivot
     Vector position;
     Vector scale{1.0f, 1.0f, 0.0f};
-    float angle = 0.0f;         // degrees
-    float alpha = 255.0f;       // 0..255
-    float time = 0.0f;          // a fraction of the animation's duration
+    float angle = 0.0f;   // degrees
+    float alpha = 255.0f; // 0..255
+    float time = 0.0f;    // a fraction of the animation's duration
 };
 
 // A cut-out keyframe animation ("clip"): a tree of moving parts, each a clip
@@ -27,7 +27,7 @@ struct ClipKeyframe
 // Update, Play and Stop alike, is taken at time / duration.
 class CClip : public CBaseObject
 {
-public:
+  public:
     typedef void (*EndCallback)(void* userData);
 
     explicit CClip(const std::string& name);
@@ -62,7 +62,7 @@ public:
     const std::vector<ClipKeyframe>& GetKeyframes() const { return m_Keyframes; }
     CGraphicsObject* GetImage() const { return m_Image; }
 
-private:
+  private:
     // depth 1 for a top-level part; parts past 64 levels are left out.
     void LoadMovingPart(pugi::xml_node element, CClip* parent, int depth);
     void RemoveParts();

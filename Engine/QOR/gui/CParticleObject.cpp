@@ -22,7 +22,10 @@ int ReadInt(pugi::xml_node node, const char* name)
     return int(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-float Number(pugi::xml_node node, const char* name) { return ReadXmlNumber(node, name, 0.0f); }
+float Number(pugi::xml_node node, const char* name)
+{
+    return ReadXmlNumber(node, name, 0.0f);
+}
 
 uint32_t ReadColor(pugi::xml_node color, const char* id)
 {
@@ -90,10 +93,12 @@ bool CParticleObject::Init(pugi::xml_node root, bool play, float time)
     if (pugi::xml_node node = Param(root, "velocity"))
         emitter->SetAcceleration(Number(node, "velocity"), Number(node, "max_velocity"));
     if (pugi::xml_node node = Param(root, "angle"))
-        emitter->SetAngle(Number(node, "angle") * 3.1415927f / 180.0f, Number(node, "max_angle") * 3.1415927f / 180.0f);
+        emitter->SetAngle(Number(node, "angle") * 3.1415927f / 180.0f,
+                          Number(node, "max_angle") * 3.1415927f / 180.0f);
     if (pugi::xml_node node = Param(root, "size"))
-        emitter->SetSizes(Vector(Number(node, "sizex"), Number(node, "sizey"), Number(node, "sizez")),
-                          Vector(Number(node, "maxsizex"), Number(node, "maxsizey"), Number(node, "maxsizez")));
+        emitter->SetSizes(
+            Vector(Number(node, "sizex"), Number(node, "sizey"), Number(node, "sizez")),
+            Vector(Number(node, "maxsizex"), Number(node, "maxsizey"), Number(node, "maxsizez")));
     if (pugi::xml_node node = Param(root, "color"))
         emitter->SetColors(ReadColor(node, "start"), ReadColor(node, "mid"), ReadColor(node, "end"));
     if (pugi::xml_node node = Param(root, "life_time"))
@@ -159,6 +164,7 @@ void CParticleObject::LoadXmlAttributes(pugi::xml_node node)
         LogInfo("path param is not exist");
         return;
     }
-    Init(std::string(path.value()), node.attribute("play_from_start").as_bool(false), ReadXmlNumber(node, "opaque", 0.0f));
+    Init(std::string(path.value()), node.attribute("play_from_start").as_bool(false),
+         ReadXmlNumber(node, "opaque", 0.0f));
 }
 } // namespace QOR

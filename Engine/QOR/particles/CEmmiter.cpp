@@ -19,21 +19,28 @@ namespace QOR
 namespace
 {
 // Every draw between two bounds goes through rand()'s 0..32767.
-float Between(float min, float max) { return CRandom().RandF(min, max); }
+float Between(float min, float max)
+{
+    return CRandom().RandF(min, max);
+}
 
 // An index below count from one draw, or two when one cannot reach them all.
 std::size_t DrawIndex(std::size_t count)
 {
     if (count <= std::size_t(CRandom::kRandMax) + 1)
         return std::size_t(std::rand()) % count;
-    std::size_t wide = std::size_t(std::rand()) * (std::size_t(CRandom::kRandMax) + 1) + std::size_t(std::rand());
+    std::size_t wide =
+        std::size_t(std::rand()) * (std::size_t(CRandom::kRandMax) + 1) + std::size_t(std::rand());
     return wide % count;
 }
 } // namespace
 
 CEmmiter::CEmmiter(const std::string& name) : CBaseObject(name) {}
 
-CEmmiter::~CEmmiter() { ReleaseTexture(); }
+CEmmiter::~CEmmiter()
+{
+    ReleaseTexture();
+}
 
 void CEmmiter::ReleaseTexture()
 {
@@ -57,7 +64,8 @@ void CEmmiter::Init(int poolSize, const std::string& texturePath)
     GuiServices services = GetGuiServices();
     if (services.resources && !texturePath.empty())
     {
-        std::string path = services.resourceMap ? services.resourceMap->GetRealPath(texturePath) : texturePath;
+        std::string path =
+            services.resourceMap ? services.resourceMap->GetRealPath(texturePath) : texturePath;
         IResource* resource = services.resources->GetResource(path);
         m_Texture = dynamic_cast<CTextureResource*>(resource);
         // Counted but not an image: not ours to keep.

@@ -34,7 +34,7 @@ struct FrameWorld : SpriteWorld
 
 class CountingAction : public CBaseAction
 {
-public:
+  public:
     void Start() override
     {
         CBaseAction::Start();
@@ -113,12 +113,9 @@ TEST(CAnimatedObject, TimeStepsHugeTinyAndZero)
         bool finished;
     };
     const std::vector<Case> cases = {
-        {"one huge step", 1.0f, 10.0, 1, 4, true},
-        {"just after 0.4 s", 1.0f, 0.001, 410, 4, false},
-        {"just after 0.5 s", 1.0f, 0.001, 510, 4, true},
-        {"zero steps", 1.0f, 0.0, 1000, 0, false},
-        {"speed 2", 2.0f, 0.001, 210, 4, false},
-        {"speed 0", 0.0f, 1.0, 10, 0, false},
+        {"one huge step", 1.0f, 10.0, 1, 4, true},       {"just after 0.4 s", 1.0f, 0.001, 410, 4, false},
+        {"just after 0.5 s", 1.0f, 0.001, 510, 4, true}, {"zero steps", 1.0f, 0.0, 1000, 0, false},
+        {"speed 2", 2.0f, 0.001, 210, 4, false},         {"speed 0", 0.0f, 1.0, 10, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -257,7 +254,8 @@ TEST(CAnimatedObject, NonPositiveIntervalHoldsTheFrameWithADiagnostic)
     {
         SCOPED_TRACE(interval);
         CAnimatedObject anim("flag");
-        std::string printed = Printed([&] { anim.Init("images/anim/flag.png", 3, interval, "forwardLoop", 0); });
+        std::string printed =
+            Printed([&] { anim.Init("images/anim/flag.png", 3, interval, "forwardLoop", 0); });
         EXPECT_NE(printed.find("Info: Animation interval is not above 0"), std::string::npos) << printed;
         anim.Play();
         for (int i = 0; i < 3; ++i)

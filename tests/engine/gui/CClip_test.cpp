@@ -60,10 +60,16 @@ void Advance(CBaseObject& object, double dt)
     SetDetachedTimeStep(0.0);
 }
 
-CClip* Part(CClip& clip, const char* name) { return static_cast<CClip*>(clip.GetChild(name, true)); }
+CClip* Part(CClip& clip, const char* name)
+{
+    return static_cast<CClip*>(clip.GetChild(name, true));
+}
 
 int g_ends = 0;
-void CountEnd(void*) { ++g_ends; }
+void CountEnd(void*)
+{
+    ++g_ends;
+}
 } // namespace
 
 TEST(CClip, PosesAreLinearBetweenKeyframes)
@@ -80,12 +86,10 @@ TEST(CClip, PosesAreLinearBetweenKeyframes)
         int alpha;
     };
     const std::vector<Case> cases = {
-        {-1.0f, {0, 0, 0}, {1, 1, 0}, 0.0f, 255},     // before the first: the first
-        {0.0f, {0, 0, 0}, {1, 1, 0}, 0.0f, 255},
-        {0.25f, {50, -25, 0}, {1.5f, 2, 0}, 45.0f, 191},
-        {0.5f, {100, -50, 0}, {2, 3, 0}, 90.0f, 127},
-        {0.75f, {100, -50, 0}, {1.5f, 2, 0}, 45.0f, 63},
-        {3.0f, {100, -50, 0}, {1, 1, 0}, 0.0f, 0},     // after the last: the last
+        {-1.0f, {0, 0, 0}, {1, 1, 0}, 0.0f, 255}, // before the first: the first
+        {0.0f, {0, 0, 0}, {1, 1, 0}, 0.0f, 255},      {0.25f, {50, -25, 0}, {1.5f, 2, 0}, 45.0f, 191},
+        {0.5f, {100, -50, 0}, {2, 3, 0}, 90.0f, 127}, {0.75f, {100, -50, 0}, {1.5f, 2, 0}, 45.0f, 63},
+        {3.0f, {100, -50, 0}, {1, 1, 0}, 0.0f, 0}, // after the last: the last
     };
     CClip* body = Part(clip, "body");
     ASSERT_NE(body, nullptr);
@@ -229,8 +233,9 @@ TEST(CClip, PlayAndStopSetTheTimeByType)
         float stopAt;
     };
     const std::vector<Case> cases = {
-        {ANIM_FORWARD_ONCE, 0.0f, 1.99f},  {ANIM_BACKWARD_ONCE, 1.99f, 0.0f}, {ANIM_FORWARD_LOOP, 0.0f, 0.0f},
-        {ANIM_BACKWARD_LOOP, 1.99f, 1.99f}, {ANIM_PING_PONG, 0.0f, 0.0f},
+        {ANIM_FORWARD_ONCE, 0.0f, 1.99f}, {ANIM_BACKWARD_ONCE, 1.99f, 0.0f},
+        {ANIM_FORWARD_LOOP, 0.0f, 0.0f},  {ANIM_BACKWARD_LOOP, 1.99f, 1.99f},
+        {ANIM_PING_PONG, 0.0f, 0.0f},
     };
     for (const Case& c : cases)
     {
@@ -341,11 +346,12 @@ TEST(CClip, LayoutAttributes)
         {R"(<object type="clip" id="c" path="animation/test.xml" animation="move" animType="pingPong"
             playFromStart="true"/>)",
          ANIM_PING_PONG, false},
-        {R"(<object type="clip" id="c" path="animation/test.xml" animation="move"/>)", ANIM_FORWARD_ONCE, true},
+        {R"(<object type="clip" id="c" path="animation/test.xml" animation="move"/>)", ANIM_FORWARD_ONCE,
+         true},
         {R"(<object type="clip" id="c" path="animation/test.xml" animType="loop" playFromStart="0"/>)",
          ANIM_FORWARD_ONCE, true},
-        {R"(<object type="clip" id="c" path="animation/test.xml" animType="backwardLoop"/>)", ANIM_BACKWARD_LOOP,
-         true},
+        {R"(<object type="clip" id="c" path="animation/test.xml" animType="backwardLoop"/>)",
+         ANIM_BACKWARD_LOOP, true},
     };
     for (const Case& c : cases)
     {

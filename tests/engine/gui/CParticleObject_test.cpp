@@ -42,7 +42,8 @@ struct ParticleWorld : SpriteWorld
         Png("images/dot.png", 4, 4, 255, 255, 255);
         tree.Loose("fx/full.xml", kFull);
         tree.Loose("fx/bare.xml", R"(<emitter texture="images/dot.png" count="5"/>)");
-        tree.Loose("fx/circle.xml", R"(<emitter count="5"><z id="zone" type="circle" p1="15" p2="30"/></emitter>)");
+        tree.Loose("fx/circle.xml",
+                   R"(<emitter count="5"><z id="zone" type="circle" p1="15" p2="30"/></emitter>)");
         tree.Loose("fx/negative.xml", R"(<emitter count="-4"/>)");
     }
     ~ParticleWorld() { SetDetachedTimeStep(0.0); }
@@ -155,7 +156,8 @@ TEST(CParticleObject, LayoutPlaysFromStartForItsTime)
 {
     ParticleWorld world;
     pugi::xml_document doc;
-    doc.load_string(R"(<object type="particle" id="p" path="fx/full.xml" play_from_start="true" opaque="0.25"/>)");
+    doc.load_string(
+        R"(<object type="particle" id="p" path="fx/full.xml" play_from_start="true" opaque="0.25"/>)");
     CBaseObject holder("holder");
     Printed([&] { holder.LoadFromXml(doc.first_child(), &holder); });
     auto* fx = dynamic_cast<CParticleObject*>(holder.GetChild("p"));

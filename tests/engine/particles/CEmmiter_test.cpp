@@ -51,7 +51,10 @@ std::vector<Vector> Positions(const CEmmiter& emitter)
     return out;
 }
 
-float Draw(float min, float max, int r) { return min + float(r) * (1.0f / 32767.0f) * (max - min); }
+float Draw(float min, float max, int r)
+{
+    return min + float(r) * (1.0f / 32767.0f) * (max - min);
+}
 } // namespace
 
 TEST(CEmmiter, RateIsCappedByThePool)
@@ -259,7 +262,10 @@ TEST(CEmmiter, PixelMaskSearch)
     };
     const std::vector<Case> cases = {
         {"one pixel", {{1}}, 1, 1, {{0, 0}}},
-        {"every pixel, last column and row too", {{1, 1}, {1, 1}, {1, 1}}, 3, 2,
+        {"every pixel, last column and row too",
+         {{1, 1}, {1, 1}, {1, 1}},
+         3,
+         2,
          {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
         {"only the set ones", {{0, 1}, {0, 0}, {1, 0}}, 3, 2, {{0, 1}, {2, 0}}},
         {"within width and height", {{1, 1}, {1, 1}, {1, 1}}, 2, 1, {{0, 0}, {1, 0}}},

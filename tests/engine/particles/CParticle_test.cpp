@@ -35,8 +35,8 @@ TEST(CParticle, SizeAndColourFollowTheLifeWithoutAJumpAtMidLife)
     };
     const std::vector<Case> cases = {
         {0.033f, 10.66f, 16.83f, 6.6f}, // just born
-        {0.25f, 15.0f, 127.5f, 50.0f},  {0.4999f, 20.0f, 255.0f, 100.0f}, {0.5f, 20.0f, 255.0f, 100.0f},
-        {0.5001f, 20.0f, 255.0f, 100.0f}, {0.75f, 10.0f, 127.5f, 150.0f},  {1.0f, 0.0f, 0.0f, 200.0f},
+        {0.25f, 15.0f, 127.5f, 50.0f},    {0.4999f, 20.0f, 255.0f, 100.0f}, {0.5f, 20.0f, 255.0f, 100.0f},
+        {0.5001f, 20.0f, 255.0f, 100.0f}, {0.75f, 10.0f, 127.5f, 150.0f},   {1.0f, 0.0f, 0.0f, 200.0f},
         {5.0f, 0.0f, 0.0f, 200.0f},
     };
     for (const Case& c : cases)

@@ -66,7 +66,7 @@ std::vector<uint8_t> EncodeVorbis(const Pcm& pcm, float quality, int serial)
     ogg_stream_packetin(&s.stream, &headerComment);
     ogg_stream_packetin(&s.stream, &headerCode);
     ogg_page page;
-    // The audio starts on a fresh page, as the specification of the stream asks.
+    // The audio starts on a fresh page, as Vorbis streams in Ogg require.
     while (ogg_stream_flush(&s.stream, &page) != 0)
         AppendPage(out, page);
 

@@ -16,7 +16,7 @@ class CAssembledObject : public CBaseObject
 {
   public:
     // Tiles along one side at most; the rest of a larger panel stays empty.
-    static constexpr int kMaxTiles = 512;
+    static constexpr int kMaxTiles = 256;
 
     explicit CAssembledObject(const std::string& name);
     ~CAssembledObject() override;

@@ -19,6 +19,9 @@ class CContainerObject;
 // Clicks: a release with little movement after a press on the items selects
 // the item under the mouse (its box is the size its template gives); a click
 // event from anything inside an item counts for that item.
+//
+// Items live as long as the list: the list keeps pointers to them, so they
+// must not be destroyed or removed on their own.
 class CListObject : public CBaseObject
 {
   public:

@@ -257,7 +257,7 @@ int CEmmiter::Draw()
 {
     if (m_Living <= 0)
         return WALK_NOT_HANDLED;
-    CRender* render = GetGuiServices().render;
+    CRender* render = GetGuiRender();
     if (!render)
         return WALK_NOT_HANDLED;
     BlendMode before = render->m_BlendMode;

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds (with the data set) and runs the game.
+# Sets up, builds the game with its data set and runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target qor
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target qor qor_data
 exec build/bin/qor

@@ -311,39 +311,15 @@ int CBaseObject::OnMouseUp(int button)
 
 int CBaseObject::OnKeyDown(int key)
 {
-    if (!m_Visible || m_Disabled)
-        return WALK_INACTIVE;
-    Enter();
-    BeginWalk();
-    int result = WALK_NOT_HANDLED;
-    CBaseObject* hit = nullptr;
-    for (std::size_t i = m_Children.size(); i-- > 0;)
-    {
-        CBaseObject* child = m_Children[i];
-        if (!child || child->m_Dead)
-            continue;
-        int r = child->OnKeyDown(key);
-        if (r == WALK_HIT)
-        {
-            hit = child;
-            break;
-        }
-        if (r == WALK_HANDLED)
-        {
-            result = WALK_HANDLED;
-            break;
-        }
-    }
-    EndWalk();
-    if (hit)
-    {
-        DispatchEvent(Event(EVENT_KEY_DOWN, 0), hit);
-        result = WALK_HANDLED;
-    }
-    return Leave(result);
+    return KeyWalk(key, true);
 }
 
 int CBaseObject::OnKeyUp(int key)
+{
+    return KeyWalk(key, false);
+}
+
+int CBaseObject::KeyWalk(int key, bool down)
 {
     if (!m_Visible || m_Disabled)
         return WALK_INACTIVE;
@@ -356,7 +332,7 @@ int CBaseObject::OnKeyUp(int key)
         CBaseObject* child = m_Children[i];
         if (!child || child->m_Dead)
             continue;
-        int r = child->OnKeyUp(key);
+        int r = down ? child->OnKeyDown(key) : child->OnKeyUp(key);
         if (r == WALK_HIT)
         {
             hit = child;
@@ -371,7 +347,7 @@ int CBaseObject::OnKeyUp(int key)
     EndWalk();
     if (hit)
     {
-        DispatchEvent(Event(EVENT_KEY_UP, 0), hit);
+        DispatchEvent(Event(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, 0), hit);
         result = WALK_HANDLED;
     }
     return Leave(result);

@@ -227,6 +227,7 @@ class CBaseObject
     void InsertChildAt(CBaseObject* child, std::size_t index);
     void TakeOutOfList(CBaseObject* child);
     int MouseWalk(int button, bool press);
+    int KeyWalk(int key, bool down);
     void ClearHover();
     void DetachFromKeepers();
 

@@ -9,6 +9,7 @@
 #include "QOR/tween/CTweenManager.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace QOR
 {
@@ -231,6 +232,34 @@ int CBaseObject::OnMouseMove()
     return Leave(result);
 }
 
+// Asks the children from the topmost down until one takes the input: a hit
+// (2) is handed back in hit, a handled input (3) ends the walk with 3.
+int CBaseObject::WalkChildrenTopDown(const std::function<int(CBaseObject*)>& ask, CBaseObject*& hit)
+{
+    BeginWalk();
+    int result = WALK_NOT_HANDLED;
+    hit = nullptr;
+    for (std::size_t i = m_Children.size(); i-- > 0;)
+    {
+        CBaseObject* child = m_Children[i];
+        if (!child || child->m_Dead)
+            continue;
+        int r = ask(child);
+        if (r == WALK_HIT)
+        {
+            hit = child;
+            break;
+        }
+        if (r == WALK_HANDLED)
+        {
+            result = WALK_HANDLED;
+            break;
+        }
+    }
+    EndWalk();
+    return result;
+}
+
 int CBaseObject::MouseWalk(int button, bool press)
 {
     if (!m_Visible || m_Disabled)
@@ -264,26 +293,11 @@ int CBaseObject::MouseWalk(int button, bool press)
     }
     if (!taken)
     {
-        BeginWalk();
         CBaseObject* hit = nullptr;
-        for (std::size_t i = m_Children.size(); i-- > 0;)
-        {
-            CBaseObject* child = m_Children[i];
-            if (!child || child->m_Dead)
-                continue;
-            int r = press ? child->OnMouseDown(button) : child->OnMouseUp(button);
-            if (r == WALK_HIT)
-            {
-                hit = child;
-                break;
-            }
-            if (r == WALK_HANDLED)
-            {
-                result = WALK_HANDLED;
-                break;
-            }
-        }
-        EndWalk();
+        result =
+            WalkChildrenTopDown([button, press](CBaseObject* child)
+                                { return press ? child->OnMouseDown(button) : child->OnMouseUp(button); },
+                                hit);
         if (hit)
         {
             // A child that already handed its press up to us is not told twice.
@@ -324,27 +338,9 @@ int CBaseObject::KeyWalk(int key, bool down)
     if (!m_Visible || m_Disabled)
         return WALK_INACTIVE;
     Enter();
-    BeginWalk();
-    int result = WALK_NOT_HANDLED;
     CBaseObject* hit = nullptr;
-    for (std::size_t i = m_Children.size(); i-- > 0;)
-    {
-        CBaseObject* child = m_Children[i];
-        if (!child || child->m_Dead)
-            continue;
-        int r = down ? child->OnKeyDown(key) : child->OnKeyUp(key);
-        if (r == WALK_HIT)
-        {
-            hit = child;
-            break;
-        }
-        if (r == WALK_HANDLED)
-        {
-            result = WALK_HANDLED;
-            break;
-        }
-    }
-    EndWalk();
+    int result = WalkChildrenTopDown(
+        [key, down](CBaseObject* child) { return down ? child->OnKeyDown(key) : child->OnKeyUp(key); }, hit);
     if (hit)
     {
         DispatchEvent(Event(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, 0), hit);

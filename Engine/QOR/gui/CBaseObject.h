@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -228,6 +229,7 @@ class CBaseObject
     void TakeOutOfList(CBaseObject* child);
     int MouseWalk(int button, bool press);
     int KeyWalk(int key, bool down);
+    int WalkChildrenTopDown(const std::function<int(CBaseObject*)>& ask, CBaseObject*& hit);
     void ClearHover();
     void DetachFromKeepers();
 

@@ -519,6 +519,27 @@ IDirect3DTexture9* CRender::EnsureVideoTexture(int width, int height, Texture& r
     return record.texture;
 }
 
+// Locks the frame texture (made at width x height the first time); cw x ch
+// is the part a frame of that size may fill. Null when nothing can be written.
+IDirect3DTexture9* CRender::LockVideoTexture(int width, int height, Texture& record, D3DLOCKED_RECT& locked,
+                                             int& cw, int& ch)
+{
+    IDirect3DTexture9* texture = EnsureVideoTexture(width, height, record);
+    if (!texture)
+        return nullptr;
+    D3DSURFACE_DESC desc{};
+    if (FAILED(texture->GetLevelDesc(0, &desc)) || FAILED(texture->LockRect(0, &locked, nullptr, 0)))
+        return nullptr;
+    if (!locked.pBits)
+    {
+        texture->UnlockRect(0);
+        return nullptr;
+    }
+    cw = std::min<int>(width, static_cast<int>(desc.Width));
+    ch = std::min<int>(height, static_cast<int>(desc.Height));
+    return texture;
+}
+
 // The texture keeps the size it was made with; a frame of another size is
 // cut to the common part, never written past the texture.
 void CRender::UpdateTexture(const uint8_t* bytes, int bpp, float width, float height, Texture& record)
@@ -527,16 +548,11 @@ void CRender::UpdateTexture(const uint8_t* bytes, int bpp, float width, float he
     int h = TruncateSize(height);
     if (!bytes || (bpp != 3 && bpp != 4) || w == 0 || h == 0)
         return;
-    IDirect3DTexture9* texture = EnsureVideoTexture(w, h, record);
+    D3DLOCKED_RECT locked{};
+    int cw = 0, ch = 0;
+    IDirect3DTexture9* texture = LockVideoTexture(w, h, record, locked, cw, ch);
     if (!texture)
         return;
-    D3DSURFACE_DESC desc{};
-    D3DLOCKED_RECT locked{};
-    if (FAILED(texture->GetLevelDesc(0, &desc)) || FAILED(texture->LockRect(0, &locked, nullptr, 0)) ||
-        !locked.pBits)
-        return;
-    int cw = std::min<int>(w, static_cast<int>(desc.Width));
-    int ch = std::min<int>(h, static_cast<int>(desc.Height));
     for (int y = 0; y < ch; ++y)
     {
         const uint8_t* src = bytes + static_cast<size_t>(y) * w * bpp;
@@ -559,16 +575,11 @@ void CRender::UpdateTextureSplitAlpha(const uint8_t* bytes, float width, float h
     int half = w / 2;
     if (!bytes || half == 0 || h == 0)
         return;
-    IDirect3DTexture9* texture = EnsureVideoTexture(half, h, record);
+    D3DLOCKED_RECT locked{};
+    int cw = 0, ch = 0;
+    IDirect3DTexture9* texture = LockVideoTexture(half, h, record, locked, cw, ch);
     if (!texture)
         return;
-    D3DSURFACE_DESC desc{};
-    D3DLOCKED_RECT locked{};
-    if (FAILED(texture->GetLevelDesc(0, &desc)) || FAILED(texture->LockRect(0, &locked, nullptr, 0)) ||
-        !locked.pBits)
-        return;
-    int cw = std::min<int>(half, static_cast<int>(desc.Width));
-    int ch = std::min<int>(h, static_cast<int>(desc.Height));
     for (int y = 0; y < ch; ++y)
     {
         const uint8_t* row = bytes + static_cast<size_t>(y) * w * 3;

@@ -106,6 +106,8 @@ class CRender
     void ApplyAddressing();
     void SetStageTexture(IDirect3DTexture9* texture);
     IDirect3DTexture9* EnsureVideoTexture(int width, int height, Texture& record);
+    IDirect3DTexture9* LockVideoTexture(int width, int height, Texture& record, D3DLOCKED_RECT& locked, int& cw,
+                                        int& ch);
 
     RenderSetup m_Setup;
     bool m_Locked = false;

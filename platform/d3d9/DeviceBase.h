@@ -14,7 +14,7 @@ constexpr int kStages = 8;
 
 class DeviceBase : public IDirect3DDevice9
 {
-  public:
+public:
     DWORD AddRef() override { return ++m_RefCount; }
     DWORD Release() override;
 
@@ -74,7 +74,7 @@ class DeviceBase : public IDirect3DDevice9
         UINT primitiveCount;
     };
 
-  protected:
+protected:
     explicit DeviceBase(const D3DPRESENT_PARAMETERS& params);
     ~DeviceBase() override;
 
@@ -88,7 +88,7 @@ class DeviceBase : public IDirect3DDevice9
     std::shared_ptr<TextureHost> m_Host = std::make_shared<TextureHost>();
     D3DPRESENT_PARAMETERS m_Params;
 
-  private:
+private:
     std::atomic<DWORD> m_RefCount{1};
     std::shared_ptr<std::atomic<int>> m_LiveDefaultPool = std::make_shared<std::atomic<int>>(0);
     DWORD m_RenderStates[D3DRS_COUNT]{};

@@ -449,7 +449,7 @@ namespace
 {
 class GlDirect3D final : public IDirect3D9
 {
-  public:
+public:
     DWORD AddRef() override { return ++m_RefCount; }
     DWORD Release() override
     {
@@ -489,7 +489,7 @@ class GlDirect3D final : public IDirect3D9
         return D3D_OK;
     }
 
-  private:
+private:
     ~GlDirect3D() override = default;
     DWORD m_RefCount = 1;
 };

@@ -14,19 +14,19 @@ namespace d3d9
 {
 class GlDevice final : public DeviceBase
 {
-  public:
+public:
     // Null when the window has no GL context to give or GL is too old.
     static GlDevice* Create(SDL_Window* window, const D3DPRESENT_PARAMETERS& params);
 
     bool ReadPixels(std::vector<uint32_t>& pixels, UINT& width, UINT& height);
 
-  protected:
+protected:
     HRESULT DoClear(DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
     HRESULT DoDraw(const DrawSource& source) override;
     HRESULT DoPresent() override;
     HRESULT DoReset(const D3DPRESENT_PARAMETERS& params) override;
 
-  private:
+private:
     GlDevice(SDL_Window* window, void* context, const D3DPRESENT_PARAMETERS& params);
     ~GlDevice() override;
 

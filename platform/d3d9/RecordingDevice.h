@@ -29,7 +29,7 @@ struct RecordedDraw
 
 class RecordingDevice final : public DeviceBase
 {
-  public:
+public:
     explicit RecordingDevice(const D3DPRESENT_PARAMETERS& params) : DeviceBase(params) {}
 
     HRESULT TestCooperativeLevel() override { return cooperativeLevel; }
@@ -51,7 +51,7 @@ class RecordingDevice final : public DeviceBase
     bool failReset = false;
     bool failBuffers = false;
 
-  protected:
+protected:
     HRESULT DoClear(DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
     HRESULT DoDraw(const DrawSource& source) override;
     HRESULT DoPresent() override;
@@ -62,7 +62,7 @@ class RecordingDevice final : public DeviceBase
 // CreateDevice fail; failBuffers makes the device refuse buffers.
 class RecordingDirect3D final : public IDirect3D9
 {
-  public:
+public:
     DWORD AddRef() override { return ++m_RefCount; }
     DWORD Release() override;
     HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override;
@@ -74,7 +74,7 @@ class RecordingDirect3D final : public IDirect3D9
     int creations = 0;
     RecordingDevice* lastDevice = nullptr; // not owned
 
-  private:
+private:
     ~RecordingDirect3D() override = default;
     DWORD m_RefCount = 1;
 };

@@ -27,7 +27,7 @@ struct TextureHost
 // refreshed by the device on its thread when the texture is next drawn.
 class SoftTexture final : public IDirect3DTexture9
 {
-  public:
+public:
     SoftTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, std::shared_ptr<TextureHost> host);
 
     DWORD AddRef() override;
@@ -56,7 +56,7 @@ class SoftTexture final : public IDirect3DTexture9
     // Tests read texels through this without locking.
     const std::vector<uint8_t>& Pixels() const { return m_Pixels; }
 
-  private:
+private:
     ~SoftTexture() override;
 
     std::atomic<DWORD> m_RefCount{1};
@@ -76,7 +76,7 @@ class SoftTexture final : public IDirect3DTexture9
 // Vertex and index buffers live in CPU memory on both devices.
 template <typename Interface> class MemoryBuffer final : public Interface
 {
-  public:
+public:
     MemoryBuffer(UINT length, std::shared_ptr<std::atomic<int>> liveCounter)
         : m_Data(length), m_Live(std::move(liveCounter))
     {
@@ -112,7 +112,7 @@ template <typename Interface> class MemoryBuffer final : public Interface
     const uint8_t* Data() const { return m_Data.data(); }
     size_t Size() const { return m_Data.size(); }
 
-  private:
+private:
     ~MemoryBuffer() override
     {
         if (m_Live)

@@ -365,17 +365,17 @@ struct RGNDATA;
 
 class IUnknown9
 {
-  public:
+public:
     virtual DWORD AddRef() = 0;
     virtual DWORD Release() = 0;
 
-  protected:
+protected:
     virtual ~IUnknown9() = default;
 };
 
 class IDirect3DBaseTexture9 : public IUnknown9
 {
-  public:
+public:
     virtual DWORD GetLevelCount() = 0;
 };
 
@@ -383,7 +383,7 @@ class IDirect3DBaseTexture9 : public IUnknown9
 // thread; the GL upload happens on the device's thread before the next draw.
 class IDirect3DTexture9 : public IDirect3DBaseTexture9
 {
-  public:
+public:
     virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
     virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect(UINT level) = 0;
@@ -391,14 +391,14 @@ class IDirect3DTexture9 : public IDirect3DBaseTexture9
 
 class IDirect3DVertexBuffer9 : public IUnknown9
 {
-  public:
+public:
     virtual HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
     virtual HRESULT Unlock() = 0;
 };
 
 class IDirect3DIndexBuffer9 : public IUnknown9
 {
-  public:
+public:
     virtual HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) = 0;
     virtual HRESULT Unlock() = 0;
 };
@@ -407,7 +407,7 @@ class IDirect3DVertexShader9;
 
 class IDirect3DDevice9 : public IUnknown9
 {
-  public:
+public:
     virtual HRESULT TestCooperativeLevel() = 0;
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* params) = 0;
     virtual HRESULT GetDeviceCaps(D3DCAPS9* caps) = 0;
@@ -441,7 +441,7 @@ class IDirect3DDevice9 : public IUnknown9
 
 class IDirect3D9 : public IUnknown9
 {
-  public:
+public:
     virtual HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) = 0;
     virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                                  D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device) = 0;

@@ -10,7 +10,7 @@ class TheoraVideoClip;
 // TheoraVideoClip::setTimer.
 class TheoraAudioInterface
 {
-  public:
+public:
     TheoraAudioInterface(TheoraVideoClip* owner, int nChannels, int freq);
     virtual ~TheoraAudioInterface();
 
@@ -22,7 +22,7 @@ class TheoraAudioInterface
     int getNumChannels() const { return mNumChannels; }
     int getFrequency() const { return mFreq; }
 
-  protected:
+protected:
     // A derived interface may lower the channel count it handles.
     int mNumChannels;
     int mFreq;

@@ -7,7 +7,7 @@ class TheoraAudioInterface;
 // in the video manager stays owned by whoever installed it.
 class TheoraAudioInterfaceFactory
 {
-  public:
+public:
     virtual ~TheoraAudioInterfaceFactory();
     // The returned interface is owned by the clip and deleted with it.
     virtual TheoraAudioInterface* createInstance(TheoraVideoClip* owner, int nChannels, int freq) = 0;

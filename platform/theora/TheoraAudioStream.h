@@ -10,7 +10,7 @@
 // only headers. A stream whose headers turn out damaged goes quiet.
 class TheoraAudioStream
 {
-  public:
+public:
     TheoraAudioStream();
     ~TheoraAudioStream();
     TheoraAudioStream(const TheoraAudioStream&) = delete;
@@ -31,7 +31,7 @@ class TheoraAudioStream
     // More channels than this are refused.
     static constexpr int kMaxChannels = 8;
 
-  private:
+private:
     void clear();
 
     bool mPresent = false;

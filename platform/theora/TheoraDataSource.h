@@ -7,7 +7,7 @@
 // source is used from the decoding worker thread only.
 class TheoraDataSource
 {
-  public:
+public:
     virtual ~TheoraDataSource();
 
     // Copies up to nBytes from the current position; returns the number

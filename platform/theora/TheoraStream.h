@@ -16,7 +16,7 @@ class TheoraDataSource;
 // own the source. Used by one thread at a time.
 class TheoraStream
 {
-  public:
+public:
     // With wantAudio the first Vorbis stream is decoded too.
     TheoraStream(TheoraDataSource* source, bool wantAudio = false);
     ~TheoraStream();
@@ -53,7 +53,7 @@ class TheoraStream
     // Pictures larger than this in either direction are refused.
     static constexpr uint32_t kMaxDimension = 4096;
 
-  private:
+private:
     bool readMore();
     bool nextPage(ogg_page& page);
     bool readHeaders();

@@ -6,7 +6,7 @@
 // video manager only.
 class TheoraTimer
 {
-  public:
+public:
     TheoraTimer();
     virtual ~TheoraTimer();
 
@@ -23,7 +23,7 @@ class TheoraTimer
     virtual float getSpeed();
     virtual void seek(float time);
 
-  protected:
+protected:
     // Derived timers set the time directly (for example from the sound played).
     float mTime;
     float mSpeed;

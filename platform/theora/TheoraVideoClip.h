@@ -24,7 +24,7 @@ class TheoraVideoManager;
 // TheoraVideoManager::update.
 class TheoraVideoClip
 {
-  public:
+public:
     TheoraVideoClip(const TheoraVideoClip&) = delete;
     TheoraVideoClip& operator=(const TheoraVideoClip&) = delete;
 
@@ -81,7 +81,7 @@ class TheoraVideoClip
     void setAudioInterface(TheoraAudioInterface* audio);
     TheoraAudioInterface* getAudioInterface() { return mAudio; }
 
-  private:
+private:
     friend class TheoraVideoManager;
 
     TheoraVideoClip(TheoraVideoManager* manager, std::unique_ptr<TheoraDataSource> source,

@@ -10,7 +10,7 @@
 // next getNextFrame, popFrame or destroyVideoClip of that clip.
 class TheoraVideoFrame
 {
-  public:
+public:
     TheoraVideoFrame(int width, int height, int stride, TheoraOutputMode mode);
 
     // width x height pixels; rows are getStride() pixels apart.
@@ -25,7 +25,7 @@ class TheoraVideoFrame
     // Clip time, in seconds from the start, at which the frame is shown.
     float getTimeToDisplay() const { return mTimeToDisplay; }
 
-  private:
+private:
     friend class TheoraVideoClip;
     friend class TheoraVideoManager;
 

@@ -17,7 +17,7 @@ class TheoraVideoClip;
 // clips still alive.
 class TheoraVideoManager
 {
-  public:
+public:
     // One worker is all this manager runs; a larger count is taken as 1.
     explicit TheoraVideoManager(int numWorkerThreads = 1);
     ~TheoraVideoManager();
@@ -44,7 +44,7 @@ class TheoraVideoManager
 
     static constexpr int kDefaultPrecache = 4;
 
-  private:
+private:
     friend class TheoraVideoClip;
 
     void workerMain();

@@ -14,9 +14,15 @@
 
 namespace
 {
-std::string ToUtf8(const wchar_t* text) { return win32::WideToUtf8(text, text ? std::wcslen(text) : 0); }
+std::string ToUtf8(const wchar_t* text)
+{
+    return win32::WideToUtf8(text, text ? std::wcslen(text) : 0);
+}
 
-std::wstring ToWide(const std::string& text) { return win32::Utf8ToWide(text.data(), text.size()); }
+std::wstring ToWide(const std::string& text)
+{
+    return win32::Utf8ToWide(text.data(), text.size());
+}
 
 bool SplitPattern(const std::string& pattern, std::string& folder)
 {

@@ -10,7 +10,8 @@ namespace
 std::mutex g_handleMutex;
 // Never destroyed: objects behind open handles live until the process ends,
 // and whatever they point to must stay reachable until then.
-std::map<HANDLE, std::shared_ptr<KernelObject>>& g_handles = *new std::map<HANDLE, std::shared_ptr<KernelObject>>();
+std::map<HANDLE, std::shared_ptr<KernelObject>>& g_handles =
+    *new std::map<HANDLE, std::shared_ptr<KernelObject>>();
 } // namespace
 
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object)

@@ -172,12 +172,12 @@ wchar_t TableChar(UINT vk, const BYTE* state, bool controlsOnly)
         wchar_t plain, shifted;
     };
     static const Pair kPairs[] = {
-        {VK_SPACE, L' ', L' '},      {VK_OEM_1, L';', L':'},      {VK_OEM_PLUS, L'=', L'+'},
-        {VK_OEM_COMMA, L',', L'<'},  {VK_OEM_MINUS, L'-', L'_'},  {VK_OEM_PERIOD, L'.', L'>'},
-        {VK_OEM_2, L'/', L'?'},      {VK_OEM_3, L'`', L'~'},      {VK_OEM_4, L'[', L'{'},
-        {VK_OEM_5, L'\\', L'|'},     {VK_OEM_6, L']', L'}'},      {VK_OEM_7, L'\'', L'"'},
-        {VK_OEM_102, L'\\', L'|'},   {VK_MULTIPLY, L'*', L'*'},   {VK_ADD, L'+', L'+'},
-        {VK_SUBTRACT, L'-', L'-'},   {VK_DECIMAL, L'.', L'.'},    {VK_DIVIDE, L'/', L'/'},
+        {VK_SPACE, L' ', L' '},     {VK_OEM_1, L';', L':'},     {VK_OEM_PLUS, L'=', L'+'},
+        {VK_OEM_COMMA, L',', L'<'}, {VK_OEM_MINUS, L'-', L'_'}, {VK_OEM_PERIOD, L'.', L'>'},
+        {VK_OEM_2, L'/', L'?'},     {VK_OEM_3, L'`', L'~'},     {VK_OEM_4, L'[', L'{'},
+        {VK_OEM_5, L'\\', L'|'},    {VK_OEM_6, L']', L'}'},     {VK_OEM_7, L'\'', L'"'},
+        {VK_OEM_102, L'\\', L'|'},  {VK_MULTIPLY, L'*', L'*'},  {VK_ADD, L'+', L'+'},
+        {VK_SUBTRACT, L'-', L'-'},  {VK_DECIMAL, L'.', L'.'},   {VK_DIVIDE, L'/', L'/'},
     };
     for (const Pair& p : kPairs)
         if (p.vk == vk)
@@ -193,8 +193,9 @@ KeyCode KeyFromSdl(int scancode, int keycode)
     if (keycode >= SDLK_a && keycode <= SDLK_z)
     {
         code.vk = UINT('A' + (keycode - SDLK_a));
-        code.scan = scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z ? kLetterScan[scancode - SDL_SCANCODE_A]
-                                                                            : 0;
+        code.scan = scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z
+                        ? kLetterScan[scancode - SDL_SCANCODE_A]
+                        : 0;
         return code;
     }
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)

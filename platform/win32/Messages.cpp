@@ -45,14 +45,18 @@ void OnTerminationSignal(int sig)
 
 void InstallSignalHandlers()
 {
-    std::call_once(g_signalsOnce, [] {
-        struct sigaction sa{};
-        sa.sa_handler = OnTerminationSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &sa, nullptr);
-        sigaction(SIGTERM, &sa, nullptr);
-    });
+    std::call_once(g_signalsOnce,
+                   []
+                   {
+                       struct sigaction sa
+                       {
+                       };
+                       sa.sa_handler = OnTerminationSignal;
+                       sigemptyset(&sa.sa_mask);
+                       sa.sa_flags = SA_RESTART;
+                       sigaction(SIGINT, &sa, nullptr);
+                       sigaction(SIGTERM, &sa, nullptr);
+                   });
 }
 
 POINT CursorNow()
@@ -63,7 +67,8 @@ POINT CursorNow()
 }
 
 // Caller holds g_queueMutex.
-void PushLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, wchar_t ch = 0, bool fromDevice = false)
+void PushLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, wchar_t ch = 0,
+                bool fromDevice = false)
 {
     QueuedMessage q;
     q.msg.hwnd = hwnd;

@@ -1,6 +1,6 @@
 #include "win32/Internal.h"
-#include "win32/Utf8.h"
 #include "win32/TestHooks.h"
+#include "win32/Utf8.h"
 
 #include <SDL.h>
 
@@ -125,9 +125,15 @@ void SetCursorPosition(int x, int y)
     g_cursorPos = POINT{x, y};
 }
 
-std::string ToUtf8(const wchar_t* text) { return win32::WideToUtf8(text, text ? std::wcslen(text) : 0); }
+std::string ToUtf8(const wchar_t* text)
+{
+    return win32::WideToUtf8(text, text ? std::wcslen(text) : 0);
+}
 
-std::wstring FromUtf8(const char* text) { return win32::Utf8ToWide(text, text ? std::strlen(text) : 0); }
+std::wstring FromUtf8(const char* text)
+{
+    return win32::Utf8ToWide(text, text ? std::strlen(text) : 0);
+}
 } // namespace win32::detail
 
 using namespace win32::detail;

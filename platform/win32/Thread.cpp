@@ -29,7 +29,8 @@ struct ThreadObject : win32::detail::KernelObject
             ended.wait(lock, [this] { return done; });
             return WAIT_OBJECT_0;
         }
-        bool finished = ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return done; });
+        bool finished =
+            ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return done; });
         return finished ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
     }
 };
@@ -65,14 +66,17 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
     try
     {
         // The thread holds its own reference: it may outlive its handle.
-        std::thread([object] {
-            t_threadId = object->id;
-            DWORD code = object->start(object->param);
-            std::lock_guard<std::mutex> lock(object->mutex);
-            object->exitCode = code;
-            object->done = true;
-            object->ended.notify_all();
-        }).detach();
+        std::thread(
+            [object]
+            {
+                t_threadId = object->id;
+                DWORD code = object->start(object->param);
+                std::lock_guard<std::mutex> lock(object->mutex);
+                object->exitCode = code;
+                object->done = true;
+                object->ended.notify_all();
+            })
+            .detach();
     }
     catch (...)
     {

@@ -325,7 +325,8 @@ BOOL GetKeyboardState(BYTE* state);
 short GetKeyState(int virtualKey);
 // The character of the key whose WM_KEYDOWN was taken last (paired with the
 // text SDL reported for it); other keys go through a small US-layout table.
-int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int bufferSize, UINT flags);
+int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int bufferSize,
+              UINT flags);
 
 // Timer and sleeping.
 DWORD timeGetTime();
@@ -334,8 +335,8 @@ UINT timeEndPeriod(UINT period);
 void Sleep(DWORD milliseconds);
 
 // Threads.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, size_t stackSize, LPTHREAD_START_ROUTINE start, LPVOID param,
-                    DWORD flags, DWORD* threadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, size_t stackSize, LPTHREAD_START_ROUTINE start,
+                    LPVOID param, DWORD flags, DWORD* threadId);
 BOOL SetThreadPriority(HANDLE thread, int priority);
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 // A running thread cannot be stopped safely here: this fails with

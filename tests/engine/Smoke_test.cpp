@@ -1,3 +1,6 @@
 #include <gtest/gtest.h>
 
-TEST(Build, Links) { SUCCEED(); }
+TEST(Build, Links)
+{
+    SUCCEED();
+}

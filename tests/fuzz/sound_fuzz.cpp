@@ -7,8 +7,8 @@
 #include "support/OggFixture.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,7 +17,8 @@ namespace
 {
 const std::vector<unsigned char>& Tone()
 {
-    static const std::vector<unsigned char> tone = [] {
+    static const std::vector<unsigned char> tone = []
+    {
         qortest::OggTone spec;
         spec.seconds = 0.05f;
         spec.rate = 8000;
@@ -28,7 +29,8 @@ const std::vector<unsigned char>& Tone()
 
 QOR::CSoundManager& DeviceManager()
 {
-    static QOR::CSoundManager* manager = [] {
+    static QOR::CSoundManager* manager = []
+    {
         auto* made = new QOR::CSoundManager();
         made->Init();
         std::atexit([] { DeviceManager().Shutdown(); });

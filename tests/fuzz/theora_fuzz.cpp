@@ -14,7 +14,7 @@ namespace
 // Sinks the sound, so that the Vorbis path is taken too.
 class NullAudio : public TheoraAudioInterface
 {
-  public:
+public:
     using TheoraAudioInterface::TheoraAudioInterface;
     void insertData(float* samples, int count) override
     {
@@ -26,7 +26,7 @@ class NullAudio : public TheoraAudioInterface
 
 class NullAudioFactory : public TheoraAudioInterfaceFactory
 {
-  public:
+public:
     TheoraAudioInterface* createInstance(TheoraVideoClip* owner, int channels, int rate) override
     {
         return new NullAudio(owner, channels, rate);

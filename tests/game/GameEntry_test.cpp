@@ -97,12 +97,14 @@ TEST(GameEntry, SecondStartRaisesTheFirstAndClosingEndsWithOne)
     // Its first line is printed after it holds the instance lock.
     EXPECT_EQ(ReadLine(first.out).rfind("Info: ", 0), 0u);
     // Keep reading its diagnostics so a full pipe never stalls it.
-    std::thread drain([fd = first.out] {
-        char buffer[4096];
-        while (read(fd, buffer, sizeof buffer) > 0)
+    std::thread drain(
+        [fd = first.out]
         {
-        }
-    });
+            char buffer[4096];
+            while (read(fd, buffer, sizeof buffer) > 0)
+            {
+            }
+        });
 
     // Wait for its window, asking the way a second start does.
     HWND window = nullptr;
@@ -125,7 +127,7 @@ TEST(GameEntry, SecondStartRaisesTheFirstAndClosingEndsWithOne)
 
     int status = 0;
     EXPECT_EQ(waitpid(first.pid, &status, WNOHANG), 0); // still running
-    kill(first.pid, SIGTERM);                            // reaches the engine as a window close
+    kill(first.pid, SIGTERM);                           // reaches the engine as a window close
     int code = WaitExit(first.pid, 60);
     if (code == -1)
     {

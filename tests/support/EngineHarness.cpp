@@ -10,9 +10,7 @@
 
 namespace qortest
 {
-EngineHarness::EngineHarness() : EngineHarness(Options())
-{
-}
+EngineHarness::EngineHarness() : EngineHarness(Options()) {}
 
 EngineHarness::EngineHarness(const Options& options)
 {

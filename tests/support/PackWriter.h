@@ -32,7 +32,11 @@ public:
     void SetVersion(uint32_t version) { m_Version = version; }
     void AddRawRecord(const std::string& nameField, uint32_t size, uint32_t offset);
     void SetTableTail(const std::string& bytes) { m_TableTail = bytes; }
-    void SetListing(const std::string& xml) { m_Listing = xml; m_CustomListing = true; }
+    void SetListing(const std::string& xml)
+    {
+        m_Listing = xml;
+        m_CustomListing = true;
+    }
 
     std::string Build() const;
     // Streams file contents; false when a source cannot be read, the archive

@@ -28,7 +28,7 @@ std::vector<uint8_t> MakeSolidPng(int width, int height, uint8_t r, uint8_t g, u
 // An offscreen GL window registered as an HWND; null when SDL video is missing.
 class GlWindow
 {
-  public:
+public:
     GlWindow(int width, int height);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;

@@ -1,1 +1,4 @@
-namespace qortest { int g_supportLinked = 1; }
+namespace qortest
+{
+int g_supportLinked = 1;
+}

@@ -53,7 +53,7 @@ std::vector<unsigned char> EncodeTheoraClip(const TheoraClipSpec& spec);
 // A data source over a copy of some bytes.
 class TheoraBufferSource : public TheoraDataSource
 {
-  public:
+public:
     explicit TheoraBufferSource(std::vector<unsigned char> bytes, std::string name = "buffer");
     int read(void* output, int nBytes) override;
     std::string repr() override { return m_Name; }
@@ -61,7 +61,7 @@ class TheoraBufferSource : public TheoraDataSource
     unsigned long size() override { return static_cast<unsigned long>(m_Bytes.size()); }
     unsigned long tell() override { return m_Position; }
 
-  private:
+private:
     std::vector<unsigned char> m_Bytes;
     std::string m_Name;
     unsigned long m_Position = 0;

@@ -17,7 +17,7 @@ Rgba WithAlpha(Rgba colour, uint8_t alpha);
 // clips to the picture; coverage values (0..1) make the anti-aliased edges.
 class Image
 {
-  public:
+public:
     Image() = default;
     Image(int width, int height, Rgba fill = {0, 0, 0, 0});
 
@@ -46,7 +46,7 @@ class Image
     // Copies src into this picture at (x, y), replacing the pixels.
     void Paste(const Image& src, int x, int y);
 
-  private:
+private:
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_pixels;

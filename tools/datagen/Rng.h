@@ -7,7 +7,7 @@ namespace datagen
 // every machine and library version, which the C library's rand() does not.
 class Rng
 {
-  public:
+public:
     explicit Rng(uint64_t seed) : m_state(seed) {}
     uint64_t Next()
     {
@@ -21,7 +21,7 @@ class Rng
     float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
     int Int(int lo, int hi) { return lo + int(Next() % uint64_t(hi - lo + 1)); }
 
-  private:
+private:
     uint64_t m_state;
 };
 } // namespace datagen

@@ -13,7 +13,7 @@ namespace datagen
 // inside the stream. Throws std::runtime_error when the encoder refuses.
 class TheoraWriter
 {
-  public:
+public:
     TheoraWriter(int width, int height, int fps, int serial, int quality = 48);
     ~TheoraWriter();
     TheoraWriter(const TheoraWriter&) = delete;
@@ -23,7 +23,7 @@ class TheoraWriter
     // Ends the stream (the last frame carries the end mark) and returns the file.
     std::vector<uint8_t> Finish();
 
-  private:
+private:
     struct State;
     void Encode(const Image& frame, bool last);
 

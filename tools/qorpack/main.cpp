@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     qortest::PackWriter writer;
     if (!writer.AddFolder(argv[1]))
     {
-        std::fprintf(stderr, "qorpack: cannot pack %s (unreadable, or a name longer than %zu bytes)\n", argv[1],
-                     qortest::PackWriter::kMaxNameLength);
+        std::fprintf(stderr, "qorpack: cannot pack %s (unreadable, or a name longer than %zu bytes)\n",
+                     argv[1], qortest::PackWriter::kMaxNameLength);
         return 1;
     }
     if (!writer.Save(argv[2]))

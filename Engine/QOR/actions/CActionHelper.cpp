@@ -4,7 +4,10 @@
 
 namespace QOR
 {
-CActionQueue* CActionHelper::CreateActionsQueue() { return new CActionQueue(); }
+CActionQueue* CActionHelper::CreateActionsQueue()
+{
+    return new CActionQueue();
+}
 
 void CActionHelper::AddActionToQueue(CActionQueue* queue, CBaseAction* action)
 {

@@ -11,7 +11,10 @@
 
 namespace QOR
 {
-bool CBaseAction::LoadFromXml(pugi::xml_node) { return true; }
+bool CBaseAction::LoadFromXml(pugi::xml_node)
+{
+    return true;
+}
 
 void CBaseAction::Start()
 {

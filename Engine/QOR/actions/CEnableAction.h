@@ -7,7 +7,9 @@ namespace QOR
 class CToggleAction : public CBaseAction
 {
 public:
-    explicit CToggleAction(bool disable, CBaseObject* object = nullptr) : m_Object(object), m_Disable(disable) {}
+    explicit CToggleAction(bool disable, CBaseObject* object = nullptr) : m_Object(object), m_Disable(disable)
+    {
+    }
     // "object_id"; the block time is 0.
     bool LoadFromXml(pugi::xml_node node) override;
     void Start() override;

@@ -8,7 +8,8 @@
 
 namespace QOR
 {
-CObjectAction::CObjectAction(CBaseObject* object, float time, float blockTime) : m_Object(object), m_Duration(time)
+CObjectAction::CObjectAction(CBaseObject* object, float time, float blockTime)
+    : m_Object(object), m_Duration(time)
 {
     m_BlockTime = blockTime < 0.0f ? time : blockTime;
 }
@@ -36,5 +37,8 @@ void CObjectAction::SetAlpha(float alpha)
     m_Object->SetColor(color, true);
 }
 
-float CObjectAction::GetAlpha() const { return m_Object ? float(m_Object->GetColor().a) : 0.0f; }
+float CObjectAction::GetAlpha() const
+{
+    return m_Object ? float(m_Object->GetColor().a) : 0.0f;
+}
 } // namespace QOR

@@ -11,7 +11,7 @@ class CVideoObject;
 // takes itself out of the video's end callback.
 class CPlayVideoAction : public CBaseAction
 {
-  public:
+public:
     CPlayVideoAction(CVideoObject* video, bool wait);
     ~CPlayVideoAction() override;
     void Start() override;
@@ -20,7 +20,7 @@ class CPlayVideoAction : public CBaseAction
     CVideoObject* GetVideo() const { return m_Video; }
     bool IsWaiting() const { return m_Wait; }
 
-  private:
+private:
     static void OnVideoEnded(void* action);
 
     CVideoObject* m_Video;

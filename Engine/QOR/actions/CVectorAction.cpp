@@ -28,7 +28,10 @@ void CVectorAction::Set(const Vector& value)
         m_Object->SetScale(value);
 }
 
-Vector CVectorAction::End(const Vector& start) const { return m_Relative ? start + m_Value : m_Value; }
+Vector CVectorAction::End(const Vector& start) const
+{
+    return m_Relative ? start + m_Value : m_Value;
+}
 
 void CVectorAction::Start()
 {
@@ -53,5 +56,8 @@ void CVectorAction::Update()
                EaseLinear(m_OwnTime, m_Start.y, end.y - m_Start.y, m_Duration), 0.0f));
 }
 
-void CVectorAction::Finish() { Set(End(IsStarted() ? m_Start : Current())); }
+void CVectorAction::Finish()
+{
+    Set(End(IsStarted() ? m_Start : Current()));
+}
 } // namespace QOR

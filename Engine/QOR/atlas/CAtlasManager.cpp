@@ -31,8 +31,8 @@ void CAtlasManager::LoadFolder(const std::string& folder, IFileSystem& fileSyste
             LoadAtlas(folder, folder + "/" + name, RemoveExtension(name), cache);
 }
 
-void CAtlasManager::LoadAtlas(const std::string& folder, const std::string& path, const std::string& atlasName,
-                              CResourceManager& cache)
+void CAtlasManager::LoadAtlas(const std::string& folder, const std::string& path,
+                              const std::string& atlasName, CResourceManager& cache)
 {
     IResource* resource = cache.GetResource(path);
     if (!resource)

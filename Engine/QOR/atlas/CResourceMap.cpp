@@ -6,7 +6,8 @@
 
 namespace QOR
 {
-void CResourceMap::Load(const std::string& editionFile, const std::string& editionsFolder, CResourceManager& cache)
+void CResourceMap::Load(const std::string& editionFile, const std::string& editionsFolder,
+                        CResourceManager& cache)
 {
     CConfig edition(&cache);
     edition.Load(editionFile);

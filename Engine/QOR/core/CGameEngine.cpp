@@ -2,9 +2,9 @@
 
 #include "QOR/core/Log.h"
 #include "QOR/core/SinTable.h"
-#include "QOR/resource/CTextureResource.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CCursorObject.h"
+#include "QOR/resource/CTextureResource.h"
 #include "QOR/sound/OpenAL_AudioInterfaceFactory.h"
 
 #include "theora/TheoraVideoManager.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include "QOR/actions/CActionFactory.h"
+#include "QOR/actions/CActionHelper.h"
 #include "QOR/atlas/CAtlasManager.h"
 #include "QOR/atlas/CResourceMap.h"
 #include "QOR/config/CConfig.h"
@@ -9,18 +11,16 @@
 #include "QOR/core/Vector.h"
 #include "QOR/fs/CFileSystem.h"
 #include "QOR/gui/CGuiFactory.h"
-#include "QOR/resource/CResourceManager.h"
-#include "QOR/sound/CSoundManager.h"
-#include "QOR/scene/CSceneManager.h"
 #include "QOR/player/CPlayerManager.h"
-#include "QOR/tween/CTweenManager.h"
-#include "QOR/actions/CActionFactory.h"
-#include "QOR/actions/CActionHelper.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/CStencilClip.h"
 #include "QOR/render/CTextureManager.h"
+#include "QOR/resource/CResourceManager.h"
+#include "QOR/scene/CSceneManager.h"
+#include "QOR/sound/CSoundManager.h"
 #include "QOR/text/CFontManager.h"
 #include "QOR/text/CStringTable.h"
+#include "QOR/tween/CTweenManager.h"
 
 #include <cstdint>
 #include <memory>

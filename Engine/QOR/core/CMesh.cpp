@@ -62,7 +62,8 @@ void CMesh::SetQuad(const UVRect& uvIn, const Transform& transform, const Vector
     }
     float x0 = offset.x + sx;
     float y0 = offset.y + sy;
-    const Vector corners[4] = {Vector(x0, y0), Vector(x0 + w, y0), Vector(x0, y0 + h), Vector(x0 + w, y0 + h)};
+    const Vector corners[4] = {Vector(x0, y0), Vector(x0 + w, y0), Vector(x0, y0 + h),
+                               Vector(x0 + w, y0 + h)};
 
     // Slot order keeps the triangles' winding under a mirror.
     static const int kSlots[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 3, 0, 1}, {3, 2, 1, 0}};

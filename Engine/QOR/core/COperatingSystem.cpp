@@ -128,7 +128,8 @@ bool COperatingSystem::CreateMainWindow()
                              m_hInstance, nullptr);
     if (!m_hWnd)
         return false;
-    SetWindowPos(m_hWnd, HWND_NOTOPMOST, int(float(GetSystemMetrics(SM_CXSCREEN)) * 0.5f - float(rect.right) * 0.5f),
+    SetWindowPos(m_hWnd, HWND_NOTOPMOST,
+                 int(float(GetSystemMetrics(SM_CXSCREEN)) * 0.5f - float(rect.right) * 0.5f),
                  int(float(GetSystemMetrics(SM_CYSCREEN)) * 0.5f - float(rect.bottom) * 0.5f), width, height,
                  SWP_SHOWWINDOW);
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
@@ -194,8 +195,10 @@ void COperatingSystem::SetFullscreen(bool on)
         PlaceCentred(HWND_NOTOPMOST, width, height);
     }
 
-    SetClassLongPtrW(m_hWnd, GCL_HICON, reinterpret_cast<LONG_PTR>(LoadIconW(m_hInstance, MAKEINTRESOURCEW(101))));
-    SetClassLongPtrW(m_hWnd, GCL_HICONSM, reinterpret_cast<LONG_PTR>(LoadIconW(m_hInstance, MAKEINTRESOURCEW(102))));
+    SetClassLongPtrW(m_hWnd, GCL_HICON,
+                     reinterpret_cast<LONG_PTR>(LoadIconW(m_hInstance, MAKEINTRESOURCEW(101))));
+    SetClassLongPtrW(m_hWnd, GCL_HICONSM,
+                     reinterpret_cast<LONG_PTR>(LoadIconW(m_hInstance, MAKEINTRESOURCEW(102))));
     SetFocus(m_hWnd);
     UpdateWindow(m_hWnd);
     SetForegroundWindow(m_hWnd);

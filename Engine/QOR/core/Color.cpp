@@ -1,8 +1,8 @@
 #include "QOR/core/Color.h"
 
 #include "QOR/core/ColorConvert.h"
-#include "QOR/core/Log.h"
 #include "QOR/core/Geometry.h"
+#include "QOR/core/Log.h"
 
 #include <cstdlib>
 
@@ -43,8 +43,20 @@ void Color::Parse(const std::string& text)
     b = uint8_t(uint32_t(std::atoi(parts[3].c_str())));
 }
 
-void Color::SetA(float v) { a = FloatToByteBits(v); }
-void Color::SetR(float v) { r = FloatToByteBits(v); }
-void Color::SetG(float v) { g = FloatToByteBits(v); }
-void Color::SetB(float v) { b = FloatToByteBits(v); }
+void Color::SetA(float v)
+{
+    a = FloatToByteBits(v);
+}
+void Color::SetR(float v)
+{
+    r = FloatToByteBits(v);
+}
+void Color::SetG(float v)
+{
+    g = FloatToByteBits(v);
+}
+void Color::SetB(float v)
+{
+    b = FloatToByteBits(v);
+}
 } // namespace QOR

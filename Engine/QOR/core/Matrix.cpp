@@ -18,7 +18,8 @@ void Matrix::Rotate(float angle)
 {
     float sn = TableSin(angle);
     float cs = TableCos(angle);
-    auto turn = [sn, cs](float& x, float& y) {
+    auto turn = [sn, cs](float& x, float& y)
+    {
         float nx = x * cs - y * sn;
         float ny = x * sn + y * cs;
         x = nx;

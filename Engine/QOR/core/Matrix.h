@@ -17,6 +17,9 @@ struct Matrix
     }
     void Rotate(float angle);
     void Scale(float sx, float sy);
-    Vector Apply(const Vector& v) const { return Vector(v.x * a + v.y * c + tx, v.x * b + v.y * d + ty, v.z); }
+    Vector Apply(const Vector& v) const
+    {
+        return Vector(v.x * a + v.y * c + tx, v.x * b + v.y * d + ty, v.z);
+    }
 };
 } // namespace QOR

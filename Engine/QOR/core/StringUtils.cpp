@@ -74,7 +74,13 @@ std::string GetExtension(const std::string& path)
     return dot == std::string::npos ? path : path.substr(dot + 1);
 }
 
-std::wstring Utf8ToWide(const std::string& text) { return win32::Utf8ToWide(text.data(), text.size()); }
+std::wstring Utf8ToWide(const std::string& text)
+{
+    return win32::Utf8ToWide(text.data(), text.size());
+}
 
-std::string WideToUtf8(const std::wstring& text) { return win32::WideToUtf8(text.data(), text.size()); }
+std::string WideToUtf8(const std::wstring& text)
+{
+    return win32::WideToUtf8(text.data(), text.size());
+}
 } // namespace QOR

@@ -194,8 +194,8 @@ bool CFileSystem::WriteFileW(const std::wstring& path, const void* bytes, uint32
     ok = _commit(_fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     if (ok)
-        ok = ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-             FALSE;
+        ok = ::MoveFileExW(temporary.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!ok)
         ::DeleteFileW(temporary.c_str());
     return ok;

@@ -17,7 +17,7 @@ class CGraphicsObject;
 // owned and must outlive the animation or be replaced first.
 class CAnimatedObject : public CBaseObject
 {
-  public:
+public:
     explicit CAnimatedObject(const std::string& name);
     ~CAnimatedObject() override;
 
@@ -53,7 +53,7 @@ class CAnimatedObject : public CBaseObject
     CGraphicsObject* GetFrameSprite() const { return m_Sprite; }
     std::string GetFrameFile(int frame) const;
 
-  private:
+private:
     void Step();
     void ShowFrame();
 

@@ -14,7 +14,7 @@ class CGraphicsObject;
 // replaces every child.
 class CAssembledObject : public CBaseObject
 {
-  public:
+public:
     // Tiles along one side at most; the rest of a larger panel stays empty.
     static constexpr int kMaxTiles = 256;
 
@@ -27,7 +27,7 @@ class CAssembledObject : public CBaseObject
     // corner of size 0 leaves that direction without tiles.
     void Build(float width, float height, const std::string& folder, bool stretch);
 
-  private:
+private:
     CGraphicsObject* AddSlice(const std::string& name, const std::string& file, int hotSpot, float x,
                               float y);
 };

@@ -40,7 +40,7 @@ enum WalkResult
 // over them.
 class CBaseObject
 {
-  public:
+public:
     explicit CBaseObject(const std::string& name);
     virtual ~CBaseObject();
     CBaseObject(const CBaseObject&) = delete;
@@ -171,7 +171,7 @@ class CBaseObject
     // of parent for node and each following "object" sibling.
     void LoadFromXml(pugi::xml_node node, CBaseObject* parent);
 
-  protected:
+protected:
     // Hands an event on to the parent (when there is one) with its sender.
     // Every widget that reports its events upward goes through here: a press
     // handed up this way during a press walk is not told to the parent a
@@ -211,7 +211,7 @@ class CBaseObject
     std::vector<CBaseObject*> m_PendingChildren;
     Transform m_WorldTransformCache; // the parent's world transform
 
-  private:
+private:
     void BeginWalk() { ++m_IterationDepth; }
     // Closes empty slots and runs a deferred sort once the outermost walk ends.
     void EndWalk();

@@ -14,7 +14,7 @@ class CGraphicsObject;
 // texture set-up replaces them. A hidden button takes no input.
 class CButtonObject : public CBaseObject
 {
-  public:
+public:
     enum State
     {
         STATE_NONE = 0, // no sprites yet
@@ -55,7 +55,7 @@ class CButtonObject : public CBaseObject
     const std::string& GetDisabledSound() const { return m_DisabledSound; }
     CGraphicsObject* GetCurrentSprite() const { return m_Current; }
 
-  private:
+private:
     void MakeSprites(const std::string (&textures)[4]);
 
     CBaseObject* m_CallbackTarget = nullptr;

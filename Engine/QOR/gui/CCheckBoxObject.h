@@ -12,7 +12,7 @@ class CGraphicsObject;
 // texture set-up replaces them. A hidden check box takes no input.
 class CCheckBoxObject : public CBaseObject
 {
-  public:
+public:
     enum State
     {
         STATE_NONE = 0, // no sprites yet
@@ -44,7 +44,7 @@ class CCheckBoxObject : public CBaseObject
     bool IsChecked() const { return m_State == STATE_CLICKED || m_State == STATE_CLICKED_OVER; }
     CGraphicsObject* GetCurrentSprite() const { return m_Current; }
 
-  private:
+private:
     void MakeSprites(const std::string (&textures)[5]);
 
     CGraphicsObject* m_Normal = nullptr;

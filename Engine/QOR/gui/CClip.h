@@ -27,7 +27,7 @@ struct ClipKeyframe
 // Update, Play and Stop alike, is taken at time / duration.
 class CClip : public CBaseObject
 {
-  public:
+public:
     typedef void (*EndCallback)(void* userData);
 
     explicit CClip(const std::string& name);
@@ -62,7 +62,7 @@ class CClip : public CBaseObject
     const std::vector<ClipKeyframe>& GetKeyframes() const { return m_Keyframes; }
     CGraphicsObject* GetImage() const { return m_Image; }
 
-  private:
+private:
     // depth 1 for a top-level part; parts past 64 levels are left out.
     void LoadMovingPart(pugi::xml_node element, CClip* parent, int depth);
     void RemoveParts();

@@ -7,7 +7,7 @@ namespace QOR
 // its children's events on to its own parent with their original sender.
 class CContainerObject : public CBaseObject
 {
-  public:
+public:
     explicit CContainerObject(const std::string& name) : CBaseObject(name) {}
 
     void DispatchEvent(Event event, CBaseObject* sender) override;

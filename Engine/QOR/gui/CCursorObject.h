@@ -11,7 +11,7 @@ namespace QOR
 // hot spot; it is drawn at 0.75 scale.
 class CCursorObject : public CGraphicsObject
 {
-  public:
+public:
     explicit CCursorObject(const std::string& name);
 
     // Stores path under name, replacing an earlier entry of that name.
@@ -26,7 +26,7 @@ class CCursorObject : public CGraphicsObject
     // reverse. Does nothing to a missing engine or cursor but set the system one.
     static void Show(bool show);
 
-  private:
+private:
     std::string m_CurrentCursor;
     std::map<std::string, std::string> m_Cursors;
 };

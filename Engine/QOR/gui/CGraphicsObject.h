@@ -19,7 +19,7 @@ class CTextureResource;
 // that reaches it is handed on to its parent with its original sender.
 class CGraphicsObject : public CBaseObject
 {
-  public:
+public:
     explicit CGraphicsObject(const std::string& name);
     ~CGraphicsObject() override;
 
@@ -71,7 +71,7 @@ class CGraphicsObject : public CBaseObject
     void SetCustomHitPolygon(const std::vector<Vector>& points);
     const CMesh& GetMesh() const { return m_Mesh; }
 
-  protected:
+protected:
     CMesh m_Mesh;
     // A copy of the region, so an atlas reload never leaves it dangling.
     AtlasRegion m_Region;
@@ -88,7 +88,7 @@ class CGraphicsObject : public CBaseObject
     std::vector<Vector> m_DesignHitPolygon;
     std::vector<Vector> m_CustomHitPoints;
 
-  private:
+private:
     void ReleaseTexture();
 };
 } // namespace QOR

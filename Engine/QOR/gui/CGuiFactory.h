@@ -10,7 +10,7 @@ class CBaseObject;
 
 class __abstractGuiCreator
 {
-  public:
+public:
     virtual ~__abstractGuiCreator() = default;
     // A new object named "UnnamedObject", or null when allocation fails.
     virtual CBaseObject* Create() = 0;
@@ -18,7 +18,7 @@ class __abstractGuiCreator
 
 template <class T> class __guiCreator : public __abstractGuiCreator
 {
-  public:
+public:
     CBaseObject* Create() override { return new (std::nothrow) T("UnnamedObject"); }
 };
 
@@ -31,7 +31,7 @@ template <class T> class __guiCreator : public __abstractGuiCreator
 // with g_Engine->m_GuiFactory.RegisterType<T>("name").
 class CGuiFactory
 {
-  public:
+public:
     CGuiFactory();
     ~CGuiFactory();
     CGuiFactory(const CGuiFactory&) = delete;
@@ -48,7 +48,7 @@ class CGuiFactory
     __abstractGuiCreator* GetCreator(const std::string& name) const;
     bool IsRegistered(const std::string& name) const { return m_Creators.count(name) != 0; }
 
-  private:
+private:
     std::map<std::string, std::unique_ptr<__abstractGuiCreator>> m_Creators;
 };
 } // namespace QOR

@@ -17,7 +17,7 @@ class CLabelObject;
 // owned by the tree as usual; the box only points at them.
 class CInputTextObject : public CBaseObject
 {
-  public:
+public:
     static constexpr float kBlinkSeconds = 0.7f;
 
     explicit CInputTextObject(const std::string& name);
@@ -47,7 +47,7 @@ class CInputTextObject : public CBaseObject
     CLabelObject* GetInputLabel() const { return m_InputLabel; }
     CLabelObject* GetCursorLabel() const { return m_CursorLabel; }
 
-  private:
+private:
     void RestartBlink();
 
     int m_Caret = 0;

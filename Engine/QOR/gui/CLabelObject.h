@@ -19,7 +19,7 @@ struct Glyph;
 // takes the mouse.
 class CLabelObject : public CBaseObject
 {
-  public:
+public:
     static constexpr int kBlank = 10000001;
     static constexpr int kLineFeed = 10000002;
     static constexpr int kMissingGlyph = -1;
@@ -54,7 +54,7 @@ class CLabelObject : public CBaseObject
     CContainerObject* GetContainer() const { return m_Container; }
     const std::vector<int>& GetGlyphIndices() const { return m_GlyphIndices; }
 
-  private:
+private:
     void EmitLine(int x, int y, int start, int end);
     // Places one line by the hot-spot table; false for a type that shows none.
     void PlaceLine(int start, int end, int top);

@@ -24,7 +24,7 @@ class CContainerObject;
 // must not be destroyed or removed on their own.
 class CListObject : public CBaseObject
 {
-  public:
+public:
     explicit CListObject(const std::string& name);
     ~CListObject() override;
 
@@ -52,7 +52,7 @@ class CListObject : public CBaseObject
     float GetThumbTravel() const { return m_ThumbTravel; }
     float GetVelocity() const { return m_Velocity; }
 
-  private:
+private:
     void EnsureItemsContainer();
     void MoveItemsTo(float y);
     CContainerObject* FindItemHolding(CBaseObject* object) const;

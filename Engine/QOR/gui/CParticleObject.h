@@ -12,7 +12,7 @@ class CEmmiter;
 // that Play, Stop and Shoot do nothing.
 class CParticleObject : public CBaseObject
 {
-  public:
+public:
     explicit CParticleObject(const std::string& name);
     ~CParticleObject() override;
 
@@ -34,7 +34,7 @@ class CParticleObject : public CBaseObject
     CEmmiter* GetEmitter() const { return m_Emitter; }
     const std::string& GetPath() const { return m_Path; }
 
-  private:
+private:
     CEmmiter* m_Emitter = nullptr;
     std::string m_Path;
 };

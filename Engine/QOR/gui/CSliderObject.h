@@ -13,7 +13,7 @@ class CGraphicsObject;
 // skipped. A hidden or disabled slider takes no input.
 class CSliderObject : public CBaseObject
 {
-  public:
+public:
     explicit CSliderObject(const std::string& name);
     ~CSliderObject() override;
 
@@ -38,7 +38,7 @@ class CSliderObject : public CBaseObject
     CBaseObject* GetTrack() const { return m_Track; }
     CGraphicsObject* GetFill() const { return m_Fill; }
 
-  private:
+private:
     // The knob at x in the slider's own units, clamped to the track's ends.
     void PlaceKnob(float x);
     bool Active() const { return m_Visible && !m_Disabled; }

@@ -28,10 +28,22 @@ void CWindowObject::CancelTweens()
     tweens.RemoveTween(&m_DarkTween);
 }
 
-int CWindowObject::OnMouseMove() { return Block(CBaseObject::OnMouseMove()); }
-int CWindowObject::OnMouseDown(int button) { return Block(CBaseObject::OnMouseDown(button)); }
-int CWindowObject::OnMouseUp(int button) { return Block(CBaseObject::OnMouseUp(button)); }
-int CWindowObject::Update() { return Block(CBaseObject::Update()); }
+int CWindowObject::OnMouseMove()
+{
+    return Block(CBaseObject::OnMouseMove());
+}
+int CWindowObject::OnMouseDown(int button)
+{
+    return Block(CBaseObject::OnMouseDown(button));
+}
+int CWindowObject::OnMouseUp(int button)
+{
+    return Block(CBaseObject::OnMouseUp(button));
+}
+int CWindowObject::Update()
+{
+    return Block(CBaseObject::Update());
+}
 
 int CWindowObject::Draw()
 {
@@ -68,7 +80,8 @@ void CWindowObject::Show()
     SetColor(Color(0.0f, 255.0f, 255.0f, 255.0f), true);
 
     CTweenManager& tweens = GetEngineTweenManager();
-    m_ScaleTween = tweens.AddScaleTween(this, 1.0f, 1.0f, kTweenTime, 0.0f, ShowTweenEnded, EASE_LINEAR, this);
+    m_ScaleTween =
+        tweens.AddScaleTween(this, 1.0f, 1.0f, kTweenTime, 0.0f, ShowTweenEnded, EASE_LINEAR, this);
     m_AlphaTween = tweens.AddAlphaTween(this, 255.0f, kTweenTime);
     m_DarkTween = tweens.AddValueTween(&m_DarkeningAlpha, 100.0f, kTweenTime);
 }
@@ -83,7 +96,8 @@ void CWindowObject::Hide()
     SetDisabled(true);
 
     CTweenManager& tweens = GetEngineTweenManager();
-    m_ScaleTween = tweens.AddScaleTween(this, 1.2f, 1.2f, kTweenTime, 0.0f, HideTweenEnded, EASE_LINEAR, this);
+    m_ScaleTween =
+        tweens.AddScaleTween(this, 1.2f, 1.2f, kTweenTime, 0.0f, HideTweenEnded, EASE_LINEAR, this);
     m_AlphaTween = tweens.AddAlphaTween(this, 0.0f, kTweenTime);
     m_DarkTween = tweens.AddValueTween(&m_DarkeningAlpha, 0.0f, kTweenTime);
 }

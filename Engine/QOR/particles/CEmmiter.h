@@ -28,7 +28,7 @@ enum EmissionZone
 // up again. Emission and update allocate nothing.
 class CEmmiter : public CBaseObject
 {
-  public:
+public:
     // Pools larger than this are cut to it (with a diagnostic).
     static constexpr int kMaxPoolSize = 65536;
 
@@ -97,7 +97,7 @@ class CEmmiter : public CBaseObject
     CParticle* GetParticle(int index) const;
     CTextureResource* GetTexture() const { return m_Texture; }
 
-  private:
+private:
     // One particle into the first dead entry from *cursor on; false when the
     // pool is full or the zone has no place to give.
     bool EmitOne(std::size_t& cursor);

@@ -13,7 +13,7 @@ class CTextureResource;
 // owns the particle and outlives it.
 class CParticle
 {
-  public:
+public:
     CParticle();
     virtual ~CParticle();
     CParticle(const CParticle&) = delete;
@@ -51,7 +51,7 @@ class CParticle
     void SetTexture(CTextureResource* texture) { m_Texture = texture; }
     CTextureResource* GetTexture() const { return m_Texture; }
 
-  private:
+private:
     void UpdateQuad();
 
     bool m_Alive = false;

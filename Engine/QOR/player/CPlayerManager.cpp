@@ -49,7 +49,8 @@ void CPlayerManager::CreatePlayerSlots(int count, const std::function<std::uniqu
     m_DefaultPlayer->SetName(L"");
 }
 
-void CPlayerManager::SetFolder(const std::string& company, const std::string& product, const std::string& publisher)
+void CPlayerManager::SetFolder(const std::string& company, const std::string& product,
+                               const std::string& publisher)
 {
     SetFolderPath(BuildSaveFolder(publisher, company, product, *m_IO));
 }

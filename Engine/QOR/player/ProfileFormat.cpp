@@ -36,7 +36,8 @@ bool ParseDocument(const std::string& bytes, pugi::xml_document& document)
 std::string FormatVolume(float value)
 {
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::general, 6);
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::general, 6);
     if (error != std::errc())
         return "0";
     return std::string(buffer, end);
@@ -84,7 +85,9 @@ bool ParsePlayersFile(const std::string& bytes, int& current)
 std::string MakePlayersFile(int current)
 {
     pugi::xml_document document;
-    document.append_child("config").append_attribute("current_player").set_value(std::to_string(current).c_str());
+    document.append_child("config")
+        .append_attribute("current_player")
+        .set_value(std::to_string(current).c_str());
     return DocumentToText(document);
 }
 } // namespace QOR

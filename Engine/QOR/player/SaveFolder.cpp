@@ -5,8 +5,8 @@
 
 namespace QOR
 {
-std::wstring BuildSaveFolder(const std::string& publisher, const std::string& company, const std::string& product,
-                             CSaveFileIO& io)
+std::wstring BuildSaveFolder(const std::string& publisher, const std::string& company,
+                             const std::string& product, CSaveFileIO& io)
 {
     std::wstring path = io.GetAppDataPath();
     // Without the application-data folder there is no safe place for saves:

@@ -9,6 +9,6 @@ namespace QOR
 // company + "/" + product + "/", each folder made when missing. The names are
 // UTF-8. A folder that cannot be made is not reported here: the writes into
 // it fail and say so.
-std::wstring BuildSaveFolder(const std::string& publisher, const std::string& company, const std::string& product,
-                             CSaveFileIO& io = CSaveFileIO::System());
+std::wstring BuildSaveFolder(const std::string& publisher, const std::string& company,
+                             const std::string& product, CSaveFileIO& io = CSaveFileIO::System());
 } // namespace QOR

@@ -29,7 +29,7 @@ struct RenderSetup
 // be created on the device from other threads.
 class CRender
 {
-  public:
+public:
     static constexpr int kMaxQuads = 3000;
     static constexpr UINT kVertexBufferBytes = kMaxQuads * 4 * sizeof(MeshVertex);
     static constexpr UINT kIndexBufferBytes = kMaxQuads * 6 * sizeof(uint16_t);
@@ -96,7 +96,7 @@ class CRender
     int m_FrameDrawCalls = 0;
     long m_TotalDrawCalls = 0;
 
-  private:
+private:
     RenderSetup GatherSetup() const;
     void ReleaseBuffers();
     bool LockBuffers();
@@ -106,8 +106,8 @@ class CRender
     void ApplyAddressing();
     void SetStageTexture(IDirect3DTexture9* texture);
     IDirect3DTexture9* EnsureVideoTexture(int width, int height, Texture& record);
-    IDirect3DTexture9* LockVideoTexture(int width, int height, Texture& record, D3DLOCKED_RECT& locked, int& cw,
-                                        int& ch);
+    IDirect3DTexture9* LockVideoTexture(int width, int height, Texture& record, D3DLOCKED_RECT& locked,
+                                        int& cw, int& ch);
 
     RenderSetup m_Setup;
     bool m_Locked = false;

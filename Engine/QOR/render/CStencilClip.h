@@ -14,7 +14,7 @@ class CTextureManager;
 // more AddRect, End; the caller turns the stencil test off afterwards.
 class CStencilClip
 {
-  public:
+public:
     // With no renderer or texture manager given, the engine's are used.
     explicit CStencilClip(CRender* render = nullptr, CTextureManager* textures = nullptr);
 
@@ -38,7 +38,7 @@ class CStencilClip
     // none, flushes and turns the stencil test off.
     void Restore(const std::vector<Rect>& rects);
 
-  private:
+private:
     CRender* GetRender() const;
     const Texture* GetPlaceholder() const;
 

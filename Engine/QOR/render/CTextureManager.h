@@ -18,7 +18,7 @@ using AlphaMask = std::vector<std::vector<uint8_t>>;
 
 class ITextureManager
 {
-  public:
+public:
     virtual ~ITextureManager() = default;
     virtual bool CreateTexture(CTextureResource* resource) = 0;
     virtual void CreatePlaceholderTexture() = 0;
@@ -31,7 +31,7 @@ class ITextureManager
 // the loader thread: texture creation never touches GL there.
 class CTextureManager : public ITextureManager
 {
-  public:
+public:
     // With no renderer given, the engine's renderer is used.
     explicit CTextureManager(CRender* render = nullptr) : m_Render(render) {}
     // Releases the placeholder (the ordinary run never destroys the manager).
@@ -55,7 +55,7 @@ class CTextureManager : public ITextureManager
 
     const Texture& GetPlaceholder() const { return m_Placeholder; }
 
-  private:
+private:
     IDirect3DDevice9* GetDevice() const;
 
     Texture m_Placeholder;

@@ -10,7 +10,7 @@ class CSceneManager;
 // is closed; the scene is deleted by the container one update later.
 class CBaseScene : public CBaseObject
 {
-  public:
+public:
     explicit CBaseScene(const std::string& name) : CBaseObject(name) {}
     // Tells the manager that made it, so the manager never keeps a freed scene.
     ~CBaseScene() override;
@@ -18,7 +18,7 @@ class CBaseScene : public CBaseObject
     virtual void Init() {}
     virtual void OnClose() {}
 
-  private:
+private:
     friend class CSceneManager;
     CSceneManager* m_Manager = nullptr;
 };

@@ -21,7 +21,7 @@ class CContainerObject;
 // OnKeyDown here (which also handles Shift+R).
 class CSceneManager
 {
-  public:
+public:
     CSceneManager();
     ~CSceneManager();
     CSceneManager(const CSceneManager&) = delete;
@@ -51,7 +51,7 @@ class CSceneManager
     // The scenes made here by the names they were shown with (not owning).
     const std::map<std::string, CBaseScene*>& GetScenes() const { return m_Scenes; }
 
-  private:
+private:
     friend class CBaseScene;
     void OnSceneDeleted(CBaseScene* scene);
     // Shift+R: every open scene set up again in place.

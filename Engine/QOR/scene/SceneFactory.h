@@ -10,7 +10,7 @@ class CBaseScene;
 
 class abstractSceneCreator
 {
-  public:
+public:
     virtual ~abstractSceneCreator() = default;
     // A new scene named "_unnamed scene", or null when allocation fails.
     virtual CBaseScene* Create() = 0;
@@ -18,14 +18,14 @@ class abstractSceneCreator
 
 template <class T> class sceneCreator : public abstractSceneCreator
 {
-  public:
+public:
     CBaseScene* Create() override { return new (std::nothrow) T("_unnamed scene"); }
 };
 
 // Scene names -> creators; owns the creators.
 class SceneFactory
 {
-  public:
+public:
     virtual ~SceneFactory() = default;
 
     std::map<std::string, std::unique_ptr<abstractSceneCreator>> m_Creators;

@@ -25,9 +25,7 @@ long ReadSamples(OggVorbis_File& file, char* out, size_t room)
 }
 } // namespace
 
-CSound::CSound(CSoundManager& manager) : m_Manager(manager)
-{
-}
+CSound::CSound(CSoundManager& manager) : m_Manager(manager) {}
 
 // Once the device is closed the names are gone with it and are not touched.
 CSound::~CSound()
@@ -93,7 +91,8 @@ bool CSound::LoadOgg(const unsigned char* data, size_t size, const std::string& 
         const ogg_int64_t frames = ov_pcm_total(&decoder->file, -1);
         size_t reserve = kChunkBytes;
         if (frames > 0)
-            reserve = size_t(std::min<ogg_int64_t>(frames, ogg_int64_t(kMaxReserveBytes / frameBytes))) * frameBytes;
+            reserve = size_t(std::min<ogg_int64_t>(frames, ogg_int64_t(kMaxReserveBytes / frameBytes))) *
+                      frameBytes;
         std::vector<char> pcm(std::max<size_t>(reserve, frameBytes));
         size_t used = 0;
         for (;;)
@@ -148,7 +147,8 @@ CSound::Chunk CSound::DecodeChunk(ALuint buffer)
     std::vector<char>& scratch = m_Manager.GetChunkScratch();
     while (chunk.bytes < size_t(kChunkBytes))
     {
-        const long got = ReadSamples(m_Decoder->file, scratch.data() + chunk.bytes, kChunkBytes - chunk.bytes);
+        const long got =
+            ReadSamples(m_Decoder->file, scratch.data() + chunk.bytes, kChunkBytes - chunk.bytes);
         if (got == 0)
         {
             chunk.reachedEnd = true;

@@ -15,9 +15,7 @@ namespace
 const int kMaxSources = 4096;
 } // namespace
 
-CSoundManager::CSoundManager() : m_ChunkScratch(CSound::kChunkBytes)
-{
-}
+CSoundManager::CSoundManager() : m_ChunkScratch(CSound::kChunkBytes) {}
 
 CSoundManager::~CSoundManager()
 {

@@ -4,7 +4,8 @@
 
 namespace QOR
 {
-TheoraAudioInterface* OpenAL_AudioInterfaceFactory::createInstance(TheoraVideoClip* owner, int nChannels, int freq)
+TheoraAudioInterface* OpenAL_AudioInterfaceFactory::createInstance(TheoraVideoClip* owner, int nChannels,
+                                                                   int freq)
 {
     return new OpenAL_AudioInterface(owner, nChannels, freq);
 }

@@ -19,7 +19,7 @@ class CResourceManager;
 // same address: labels keep references into them.
 class CFontManager
 {
-  public:
+public:
     // Tables beyond this many entries are not kept, whatever a file's counts say.
     static constexpr int kMaxTableEntries = 65536;
 
@@ -38,7 +38,7 @@ class CFontManager
     // empty font with spacing 1 and space size 8). Never fails.
     static void ParseDescription(const pugi::xml_document& document, FontDescription& font);
 
-  private:
+private:
     std::map<std::string, FontDescription> m_Fonts;
     CResourceManager* m_Cache = nullptr;
 };

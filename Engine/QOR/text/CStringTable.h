@@ -19,7 +19,7 @@ class IFileSystem;
 // row, so a short row never shifts the texts of later keys. Main thread only.
 class CStringTable
 {
-  public:
+public:
     // A "#key" chain longer than this ends in the missing-key text.
     static constexpr int kMaxReferenceDepth = 16;
 
@@ -47,7 +47,7 @@ class CStringTable
     const std::string& GetLocale() const { return m_Locale; }
     void SetLocale(const std::string& locale) { m_Locale = locale; }
 
-  private:
+private:
     const std::wstring& Lookup(const std::string& key, int depth);
 
     std::string m_Locale;

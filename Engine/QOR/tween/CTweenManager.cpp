@@ -10,8 +10,8 @@ namespace QOR
 {
 namespace
 {
-CTweenManager::TweenRecord NewRecord(int kind, float duration, float delay, TweenCallback callback, int easeType,
-                                     void* userData)
+CTweenManager::TweenRecord NewRecord(int kind, float duration, float delay, TweenCallback callback,
+                                     int easeType, void* userData)
 {
     CTweenManager::TweenRecord record;
     record.kind = kind;
@@ -142,13 +142,14 @@ void CTweenManager::Clear()
 
 std::size_t CTweenManager::GetRunningCount() const
 {
-    return std::size_t(std::count_if(m_Running.begin(), m_Running.end(),
-                                     [](const TweenRecord& r) { return !r.removed; }));
+    return std::size_t(
+        std::count_if(m_Running.begin(), m_Running.end(), [](const TweenRecord& r) { return !r.removed; }));
 }
 
 void CTweenManager::ResolveTargets(TweenRecord& r)
 {
-    auto resolve = [](Range& range, float current) {
+    auto resolve = [](Range& range, float current)
+    {
         range.change = range.change - current;
         range.start = current;
     };
@@ -192,7 +193,8 @@ void CTweenManager::ResolveTargets(TweenRecord& r)
 void CTweenManager::Apply(TweenRecord& recordRef, float time)
 {
     TweenRecord r = recordRef;
-    auto eval = [&r, time](const Range& range) {
+    auto eval = [&r, time](const Range& range)
+    {
         // The end is exact (a truncated alpha of 254.99998 would stay 254).
         if (!(r.duration > 0.0f) || time >= r.duration)
             return range.start + range.change;
@@ -278,9 +280,9 @@ void CTweenManager::Update(float dt)
         }
     }
     m_Updating = false;
-    m_Running.erase(std::remove_if(m_Running.begin(), m_Running.end(),
-                                   [](const TweenRecord& r) { return r.removed; }),
-                    m_Running.end());
+    m_Running.erase(
+        std::remove_if(m_Running.begin(), m_Running.end(), [](const TweenRecord& r) { return r.removed; }),
+        m_Running.end());
 
     // Callbacks may add, remove or clear tweens, and may destroy objects,
     // whose callbacks still waiting here are then skipped.

@@ -21,7 +21,10 @@ float OutIn(EaseFunction out, EaseFunction in, float t, float b, float c, float 
 } // namespace
 
 // c * (t / d) rather than c * t / d, so that t = d gives exactly b + c.
-float EaseLinear(float t, float b, float c, float d) { return c * (t / d) + b; }
+float EaseLinear(float t, float b, float c, float d)
+{
+    return c * (t / d) + b;
+}
 
 float EaseInQuad(float t, float b, float c, float d)
 {
@@ -43,7 +46,10 @@ float EaseInOutQuad(float t, float b, float c, float d)
     return b - (c / 2.0f) * ((q - 1.0f) * (q - 3.0f) - 1.0f);
 }
 
-float EaseOutInQuad(float t, float b, float c, float d) { return OutIn(EaseOutQuad, EaseInQuad, t, b, c, d); }
+float EaseOutInQuad(float t, float b, float c, float d)
+{
+    return OutIn(EaseOutQuad, EaseInQuad, t, b, c, d);
+}
 
 float EaseInCubic(float t, float b, float c, float d)
 {
@@ -66,7 +72,10 @@ float EaseInOutCubic(float t, float b, float c, float d)
     return (c / 2.0f) * (q * q * q + 2.0f) + b;
 }
 
-float EaseOutInCubic(float t, float b, float c, float d) { return OutIn(EaseOutCubic, EaseInCubic, t, b, c, d); }
+float EaseOutInCubic(float t, float b, float c, float d)
+{
+    return OutIn(EaseOutCubic, EaseInCubic, t, b, c, d);
+}
 
 float EaseInElastic(float t, float b, float c, float d)
 {
@@ -146,22 +155,33 @@ float EaseOutInCircular(float t, float b, float c, float d)
     return OutIn(EaseOutCircular, EaseInCircular, t, b, c, d);
 }
 
-float EaseInSine(float t, float b, float c, float d) { return c - c * std::cos(t / d * kHalfPi) + b; }
+float EaseInSine(float t, float b, float c, float d)
+{
+    return c - c * std::cos(t / d * kHalfPi) + b;
+}
 
-float EaseOutSine(float t, float b, float c, float d) { return c * std::sin(t / d * kHalfPi) + b; }
+float EaseOutSine(float t, float b, float c, float d)
+{
+    return c * std::sin(t / d * kHalfPi) + b;
+}
 
-float EaseInOutSine(float t, float b, float c, float d) { return b - (c / 2.0f) * (std::cos(kPi * t / d) - 1.0f); }
+float EaseInOutSine(float t, float b, float c, float d)
+{
+    return b - (c / 2.0f) * (std::cos(kPi * t / d) - 1.0f);
+}
 
-float EaseOutInSine(float t, float b, float c, float d) { return OutIn(EaseOutSine, EaseInSine, t, b, c, d); }
+float EaseOutInSine(float t, float b, float c, float d)
+{
+    return OutIn(EaseOutSine, EaseInSine, t, b, c, d);
+}
 
 EaseFunction GetEaseFunction(int type)
 {
     static const EaseFunction kFunctions[21] = {
-        EaseLinear,        EaseInQuad,       EaseOutQuad,        EaseInOutQuad,     EaseOutInQuad,
-        EaseInCubic,       EaseOutCubic,     EaseInOutCubic,     EaseOutInCubic,    EaseInElastic,
-        EaseOutElastic,    EaseInOutElastic, EaseLinear,         EaseInCircular,    EaseOutCircular,
-        EaseInOutCircular, EaseOutInCircular, EaseInSine,        EaseOutSine,       EaseInOutSine,
-        EaseOutInSine};
+        EaseLinear,   EaseInQuad,     EaseOutQuad,     EaseInOutQuad,     EaseOutInQuad,     EaseInCubic,
+        EaseOutCubic, EaseInOutCubic, EaseOutInCubic,  EaseInElastic,     EaseOutElastic,    EaseInOutElastic,
+        EaseLinear,   EaseInCircular, EaseOutCircular, EaseInOutCircular, EaseOutInCircular, EaseInSine,
+        EaseOutSine,  EaseInOutSine,  EaseOutInSine};
     if (type < 0 || type > 20)
         return EaseLinear;
     return kFunctions[type];
@@ -170,11 +190,11 @@ EaseFunction GetEaseFunction(int type)
 EaseType EaseTypeFromName(const std::string& name)
 {
     static const char* const kNames[21] = {
-        "EASE_LINEAR",         "EASE_IN_QUAD",         "EASE_OUT_QUAD",     "EASE_IN_OUT_QUAD",
-        "EASE_OUT_IN_QUAD",    "EASE_IN_CUBIC",        "EASE_OUT_CUBIC",    "EASE_IN_OUT_CUBIC",
-        "EASE_OUT_IN_CUBIC",   "EASE_IN_ELASTIC",      "EASE_OUT_ELASTIC",  "EASE_IN_OUT_ELASTIC",
-        "EASE_OUT_IN_ELASTIC", "EASE_IN_CIRCULAR",     "EASE_OUT_CIRCULAR", "EASE_IN_OUT_CIRCULAR",
-        "EASE_OUT_IN_CIRCULAR", "EASE_IN_SINE",        "EASE_OUT_SINE",     "EASE_IN_OUT_SINE",
+        "EASE_LINEAR",          "EASE_IN_QUAD",     "EASE_OUT_QUAD",     "EASE_IN_OUT_QUAD",
+        "EASE_OUT_IN_QUAD",     "EASE_IN_CUBIC",    "EASE_OUT_CUBIC",    "EASE_IN_OUT_CUBIC",
+        "EASE_OUT_IN_CUBIC",    "EASE_IN_ELASTIC",  "EASE_OUT_ELASTIC",  "EASE_IN_OUT_ELASTIC",
+        "EASE_OUT_IN_ELASTIC",  "EASE_IN_CIRCULAR", "EASE_OUT_CIRCULAR", "EASE_IN_OUT_CIRCULAR",
+        "EASE_OUT_IN_CIRCULAR", "EASE_IN_SINE",     "EASE_OUT_SINE",     "EASE_IN_OUT_SINE",
         "EASE_OUT_IN_SINE"};
     for (int i = 0; i < 21; ++i)
         if (name == kNames[i])

@@ -21,7 +21,7 @@ namespace QOR
 // advances with the manager's update, not with the tree's.
 class CVideoObject : public CGraphicsObject
 {
-  public:
+public:
     using EndCallback = void (*)(void* userData);
 
     explicit CVideoObject(const std::string& name);
@@ -55,7 +55,7 @@ class CVideoObject : public CGraphicsObject
     bool IsOpaque() const { return m_Opaque; }
     bool IsDestroyAtEnd() const { return m_DestroyAtEnd; }
 
-  protected:
+protected:
     float m_Duration = 0.0f;
     TheoraVideoClip* m_Clip = nullptr;
     Texture m_VideoTexture;
@@ -67,7 +67,7 @@ class CVideoObject : public CGraphicsObject
     std::string m_VideoPath;
     std::string m_Music;
 
-  private:
+private:
     void CopyFrame(const TheoraVideoFrame* frame);
     // Destroys the clip and releases the texture; a halved x scale is
     // restored when asked, so that a second load does not halve it again.

@@ -12,7 +12,7 @@ namespace QOR
 // construction.
 class TheoraMemoryDataSource : public TheoraDataSource
 {
-  public:
+public:
     // Takes ownership of data (size bytes; null with size 0 is an empty source).
     TheoraMemoryDataSource(uint8_t* data, int size);
     ~TheoraMemoryDataSource() override;
@@ -26,7 +26,7 @@ class TheoraMemoryDataSource : public TheoraDataSource
     unsigned long size() override;
     unsigned long tell() override;
 
-  private:
+private:
     int m_Size;
     int m_Position = 0;
     uint8_t* m_Data;

@@ -61,8 +61,9 @@ TEST_F(ActionXmlTest, ObjectPathsFromTheTopScene)
         const char* path;
         const char* found; // null: not found
     };
-    const Case cases[] = {{"panel/button", "button"}, {"panel//button", "button"}, {"/panel/", "panel"},
-                          {"", "scene"},              {"button", nullptr},         {"panel/nothing", nullptr}};
+    const Case cases[] = {{"panel/button", "button"}, {"panel//button", "button"},
+                          {"/panel/", "panel"},       {"", "scene"},
+                          {"button", nullptr},        {"panel/nothing", nullptr}};
     for (const Case& c : cases)
     {
         std::string xml = std::string("<disable object_id='") + c.path + "'/>";
@@ -91,7 +92,8 @@ TEST_F(ActionXmlTest, ReadersAndBlockTimes)
     EXPECT_FLOAT_EQ(hide->GetDuration(), 0.5f);
     EXPECT_FLOAT_EQ(hide->GetBlockTime(), 0.5f) << "a negative block time is the duration";
 
-    auto alpha = Load<CAlphaToAction>("<alpha object_id='panel' alpha='128' time='1' block_time='0.25'/>", &ok);
+    auto alpha =
+        Load<CAlphaToAction>("<alpha object_id='panel' alpha='128' time='1' block_time='0.25'/>", &ok);
     EXPECT_TRUE(ok);
     EXPECT_FLOAT_EQ(alpha->GetBlockTime(), 0.25f);
 
@@ -108,7 +110,8 @@ TEST_F(ActionXmlTest, ReadersAndBlockTimes)
     enable->Start();
     EXPECT_FALSE(button->IsDisabled());
 
-    auto bezier = Load<CMoveToBezierAction>("<bezier object_id='panel/button' x='20' bx='10' by='10' time='0'/>", &ok);
+    auto bezier =
+        Load<CMoveToBezierAction>("<bezier object_id='panel/button' x='20' bx='10' by='10' time='0'/>", &ok);
     EXPECT_TRUE(ok);
     bezier->Start();
     EXPECT_FLOAT_EQ(button->GetPosition().x, 20.0f);

@@ -40,9 +40,8 @@ protected:
     }
     CCallbackAction* Callback(int tag)
     {
-        return Make<CCallbackAction>(reinterpret_cast<void*>(intptr_t(tag)), [](void* data) {
-            calls.push_back(int(reinterpret_cast<intptr_t>(data)));
-        });
+        return Make<CCallbackAction>(reinterpret_cast<void*>(intptr_t(tag)), [](void* data)
+                                     { calls.push_back(int(reinterpret_cast<intptr_t>(data))); });
     }
     void Frame() { parent.Update(); }
 
@@ -156,7 +155,8 @@ TEST_F(ActionQueueTest, OverlappingActionAdvancesOnceWhenAnInstantActionRerunsTh
 TEST_F(ActionQueueTest, BezierMoveFollowsTheCurve)
 {
     object->SetPosition(Vector(0.0f, 0.0f));
-    queue->AddAction(Make<CMoveToBezierAction>(object, 1.0f, Vector(20.0f, 0.0f), Vector(10.0f, 10.0f), -1.0f));
+    queue->AddAction(
+        Make<CMoveToBezierAction>(object, 1.0f, Vector(20.0f, 0.0f), Vector(10.0f, 10.0f), -1.0f));
     for (int i = 0; i < 5; ++i)
         Frame();
     EXPECT_NEAR(object->GetPosition().x, 10.0f, 1e-3f);
@@ -174,16 +174,20 @@ TEST_F(ActionQueueTest, CallbacksMayAddStopOrDestroyTheQueue)
     g_queue = queue;
     g_extra.clear();
     // Adds a new action to the running queue.
-    queue->AddAction(Make<CCallbackAction>(nullptr, [](void*) {
-        g_extra.push_back(std::make_unique<CSleepAction>(0.1f));
-        g_queue->AddAction(g_extra.back().get());
-        calls.push_back(1);
-    }));
+    queue->AddAction(Make<CCallbackAction>(nullptr,
+                                           [](void*)
+                                           {
+                                               g_extra.push_back(std::make_unique<CSleepAction>(0.1f));
+                                               g_queue->AddAction(g_extra.back().get());
+                                               calls.push_back(1);
+                                           }));
     // Stops the queue from inside its own walk.
-    queue->AddAction(Make<CCallbackAction>(nullptr, [](void*) {
-        g_queue->Stop();
-        calls.push_back(2);
-    }));
+    queue->AddAction(Make<CCallbackAction>(nullptr,
+                                           [](void*)
+                                           {
+                                               g_queue->Stop();
+                                               calls.push_back(2);
+                                           }));
     queue->AddAction(Callback(3));
     for (int i = 0; i < 10; ++i)
         Frame();

@@ -19,7 +19,7 @@ namespace
 {
 class PlayVideoActionTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         harness.Start();

@@ -112,9 +112,10 @@ TEST(CAtlasManager, AtlasWithoutSizeIsNotWidenedAndSaysSo)
                    Atlas(c.attributes, Image("r", "a.png", "u1=\"0.5\" v1=\"0.5\" u2=\"0.5\" v2=\"0.5\"")));
         CAtlasManager atlases;
         std::string printed = Printed([&] { atlases.LoadFolder("atlases", tree.fs, tree.cache); });
-        EXPECT_EQ(printed, c.diagnostic
-                               ? "Info: Error: atlas without width or height, regions not widened - atlases/a.xml\n"
-                               : "")
+        EXPECT_EQ(printed,
+                  c.diagnostic
+                      ? "Info: Error: atlas without width or height, regions not widened - atlases/a.xml\n"
+                      : "")
             << c.attributes;
         const AtlasRegion* region = atlases.GetRegion("r");
         ASSERT_NE(region, nullptr);

@@ -36,8 +36,9 @@ struct Store
 TEST(CConfig, TypesAndConversions)
 {
     Store store;
-    ASSERT_TRUE(store.Load(Element("i", "int", "42") + Element("neg", "int", "-7x") + Element("f", "float", "0.1") +
-                           Element("s", "string", " spaced text ") + Element("t", "bool", "true") +
+    ASSERT_TRUE(store.Load(Element("i", "int", "42") + Element("neg", "int", "-7x") +
+                           Element("f", "float", "0.1") + Element("s", "string", " spaced text ") +
+                           Element("t", "bool", "true") +
                            "<element id=\"bare_int\" type=\"int\"/><element id=\"bare_s\" type=\"string\"/>" +
                            "<other id=\"o\" type=\"int\" value=\"1\"/>"));
     int i = 0, neg = 0, bare = 5, other = 9;
@@ -64,8 +65,8 @@ TEST(CConfig, TypesAndConversions)
 
 TEST(CConfig, OnlyExactTrueIsTrue)
 {
-    const std::pair<const char*, bool> cases[] = {{"true", true},  {"TRUE", false}, {"True", false},
-                                                  {"1", false},    {"yes", false},  {"true ", false},
+    const std::pair<const char*, bool> cases[] = {{"true", true}, {"TRUE", false}, {"True", false},
+                                                  {"1", false},   {"yes", false},  {"true ", false},
                                                   {"", false}};
     for (const auto& [text, expected] : cases)
     {

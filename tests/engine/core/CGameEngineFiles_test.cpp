@@ -21,16 +21,17 @@ struct ModuleIn
 TEST(CGameEngineFiles, InitReadsTheEditionLooseThenTheArchiveItNamesThenTheConfiguration)
 {
     qortest::TempFolder game;
-    game.Write("Resources/edition.xml",
-               "<c><element id=\"edition\" type=\"string\" value=\"demo\"/></c>");
+    game.Write("Resources/edition.xml", "<c><element id=\"edition\" type=\"string\" value=\"demo\"/></c>");
     game.Write("Resources/xml/editions/demo/resources_map.xml",
                "<m><resource path=\"game.pack\" real_path=\"demo.pack\"/>"
                "<resource path=\"xml/config.xml\" real_path=\"xml/config_demo.xml\"/></m>");
     game.Write("Resources/xml/config_demo.xml",
                "<c><element id=\"start_scene\" type=\"string\" value=\"loose\"/></c>");
     qortest::PackWriter pack;
-    pack.AddFile("xml/config_demo.xml", "<c><element id=\"start_scene\" type=\"string\" value=\"scene_splash\"/></c>");
-    pack.AddFile("atlases/main.xml", "<a width=\"8\" height=\"8\"><image id=\"logo\" atlas=\"main_0.png\"/></a>");
+    pack.AddFile("xml/config_demo.xml",
+                 "<c><element id=\"start_scene\" type=\"string\" value=\"scene_splash\"/></c>");
+    pack.AddFile("atlases/main.xml",
+                 "<a width=\"8\" height=\"8\"><image id=\"logo\" atlas=\"main_0.png\"/></a>");
     pack.AddDirectory("atlases", {"main.xml"});
     ASSERT_TRUE(pack.Save(game.PathOf("demo.pack")));
     ModuleIn module(game.PathOf("qor"));

@@ -19,7 +19,8 @@ protected:
         tone.seconds = 3.0f;
         const std::vector<unsigned char> ogg = qortest::MakeOggTone(tone);
         m_Folder.Write("Resources/sounds/a.ogg", std::string(ogg.begin(), ogg.end()));
-        m_Folder.Write("Resources/xml/sounds.xml", R"(<sounds><sound name="a" path="sounds/a.ogg"/></sounds>)");
+        m_Folder.Write("Resources/xml/sounds.xml",
+                       R"(<sounds><sound name="a" path="sounds/a.ogg"/></sounds>)");
         m_Engine = new CGameEngine();
         g_Engine = m_Engine;
         m_Engine->m_FileSystem->SetRootFolder(Utf8ToWide(m_Folder.PathOf("Resources/")));

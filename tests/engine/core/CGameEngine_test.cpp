@@ -6,8 +6,8 @@
 
 namespace
 {
-using qortest::EngineHarness;
 using QOR::Vector;
+using qortest::EngineHarness;
 
 struct Started
 {
@@ -102,7 +102,8 @@ TEST(CGameEngine, MouseMapsClientPixelsToLayoutCoordinates)
         float x, y;
     };
     const Case cases[] = {
-        {0, 0, -512, -384}, {1023, 767, 511, 383}, {512, 384, 0, 0}, {2000, 900, 1488, 384}, {-10, -500, -522, -384},
+        {0, 0, -512, -384},     {1023, 767, 511, 383},   {512, 384, 0, 0},
+        {2000, 900, 1488, 384}, {-10, -500, -522, -384},
     };
     Started s;
     s.engine().SetFullscreen(false);
@@ -164,13 +165,10 @@ TEST(CGameEngine, SmallScreensRefuseWindowedMode)
         bool staysFullscreen;
     };
     const Case cases[] = {
-        {1280, 800, 96, true},   // height 800 is not above 800
-        {1280, 801, 96, false},
-        {1600, 1000, 120, true}, // counts as 1280 x 800
+        {1280, 800, 96, true},                            // height 800 is not above 800
+        {1280, 801, 96, false},  {1600, 1000, 120, true}, // counts as 1280 x 800
         {1920, 1080, 144, true}, // counts as 1280 x 720; a whole-number DPI ratio would say 1920 x 1080
-        {1920, 1080, 96, false},
-        {1153, 801, 96, false},
-        {1152, 900, 96, true},
+        {1920, 1080, 96, false}, {1153, 801, 96, false},  {1152, 900, 96, true},
     };
     for (const Case& c : cases)
     {
@@ -277,7 +275,8 @@ TEST(CGameEngine, LocaleComesFromTheConfigurationUntilSet)
 {
     testing::internal::CaptureStdout();
     qortest::EngineHarness h;
-    h.WriteResource("xml/config.xml", "<config><element id=\"locale\" type=\"string\" value=\"de\"/></config>");
+    h.WriteResource("xml/config.xml",
+                    "<config><element id=\"locale\" type=\"string\" value=\"de\"/></config>");
     h.Init();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(h.Engine().m_DisplayMetrics.GetLocale(), "de");

@@ -19,12 +19,11 @@ TEST(Color, ParsesFourNumbersAsAlphaRedGreenBlue)
         uint32_t packed;
     };
     const Case cases[] = {
-        {"255 128 0 0", 0xFF800000},  // opaque dark red
-        {"0 255 255 255", 0x00FFFFFF}, // transparent white
-        {"  1   2 3 4  ", 0x01020304}, // runs of blanks are harmless
-        {"300 0 0 0", 0x2C000000},     // low 8 bits: 300 stores 44
-        {"-1 0 0 0", 0xFF000000},
-        {"x 7 7 7", 0x00070707},       // not a number reads as 0
+        {"255 128 0 0", 0xFF800000},                            // opaque dark red
+        {"0 255 255 255", 0x00FFFFFF},                          // transparent white
+        {"  1   2 3 4  ", 0x01020304},                          // runs of blanks are harmless
+        {"300 0 0 0", 0x2C000000},                              // low 8 bits: 300 stores 44
+        {"-1 0 0 0", 0xFF000000},      {"x 7 7 7", 0x00070707}, // not a number reads as 0
     };
     for (const Case& c : cases)
     {
@@ -76,8 +75,8 @@ TEST(Color, FloatChannelsKeepTheLowBitsOfTheTruncatedValue)
         float in;
         float out;
     };
-    const Case cases[] = {{256.0f, 0.0f}, {-1.0f, 255.0f}, {10.9f, 10.0f}, {-0.5f, 0.0f},
-                          {std::nanf(""), 0.0f}, {1e30f, 0.0f}, {-1e30f, 0.0f}};
+    const Case cases[] = {{256.0f, 0.0f},        {-1.0f, 255.0f}, {10.9f, 10.0f}, {-0.5f, 0.0f},
+                          {std::nanf(""), 0.0f}, {1e30f, 0.0f},   {-1e30f, 0.0f}};
     for (const Case& c : cases)
     {
         Color color;

@@ -17,8 +17,8 @@ TEST(IsPointInPolygon, UnitSquareAndDegenerateShapes)
         bool inside;
     };
     const Case cases[] = {
-        {Vector(0.5f, 0.5f), true},  {Vector(0.1f, 0.9f), true},    {Vector(2, 2), false},
-        {Vector(-0.5f, 0.5f), false}, {Vector(0.5f, -3), false},     {Vector(1.5f, 0.5f), false},
+        {Vector(0.5f, 0.5f), true},   {Vector(0.1f, 0.9f), true}, {Vector(2, 2), false},
+        {Vector(-0.5f, 0.5f), false}, {Vector(0.5f, -3), false},  {Vector(1.5f, 0.5f), false},
     };
     for (const Case& c : cases)
     {
@@ -34,7 +34,8 @@ TEST(IsPointInPolygon, UnitSquareAndDegenerateShapes)
 TEST(IsPointInPolygon, ConcaveShape)
 {
     // An L: the notch at the upper right is outside.
-    const std::vector<Vector> l = {Vector(0, 0), Vector(2, 0), Vector(2, 1), Vector(1, 1), Vector(1, 2), Vector(0, 2)};
+    const std::vector<Vector> l = {Vector(0, 0), Vector(2, 0), Vector(2, 1),
+                                   Vector(1, 1), Vector(1, 2), Vector(0, 2)};
     EXPECT_TRUE(QOR::IsPointInPolygon(Vector(0.5f, 1.5f), l));
     EXPECT_TRUE(QOR::IsPointInPolygon(Vector(1.5f, 0.5f), l));
     EXPECT_FALSE(QOR::IsPointInPolygon(Vector(1.5f, 1.5f), l));

@@ -15,7 +15,7 @@ TEST(FormatTimeMMSS, MinutesAndSecondsOfAtLeastTwoDigits)
         const wchar_t* text;
     };
     const Case cases[] = {
-        {0.0f, L"00:00"},  {59.9f, L"00:59"}, {61.0f, L"01:01"},   {125.0f, L"02:05"},
+        {0.0f, L"00:00"},    {59.9f, L"00:59"},    {61.0f, L"01:01"},    {125.0f, L"02:05"},
         {3600.0f, L"60:00"}, {6000.0f, L"100:00"}, {-30.0f, L"00:0-30"},
     };
     for (const Case& c : cases)
@@ -62,6 +62,8 @@ TEST(Utf8, RoundTripAndBrokenBytes)
     std::wstring wide = L"Gr\u00fc\u00dfe \u4e16 \U0001F600";
     EXPECT_EQ(QOR::Utf8ToWide(QOR::WideToUtf8(wide)), wide);
     EXPECT_EQ(QOR::Utf8ToWide("a\xC3"), std::wstring(L"a\uFFFD"));
-    EXPECT_EQ(QOR::Utf8ToWide("\xFF" "b"), std::wstring(L"\uFFFDb"));
+    EXPECT_EQ(QOR::Utf8ToWide("\xFF"
+                              "b"),
+              std::wstring(L"\uFFFDb"));
 }
 } // namespace

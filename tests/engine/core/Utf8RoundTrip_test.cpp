@@ -12,7 +12,8 @@ TEST(Utf8ToWide, BrokenSequencesBecomeReplacementCharactersThatRoundTrip)
         std::string utf8;
         std::wstring wide;
     } cases[] = {
-        {"valid two, three and four bytes", "\xd0\x98\xe2\x82\xac\xf0\x9f\x98\x80", L"\u0418\u20ac\U0001F600"},
+        {"valid two, three and four bytes", "\xd0\x98\xe2\x82\xac\xf0\x9f\x98\x80",
+         L"\u0418\u20ac\U0001F600"},
         {"overlong zero", std::string("a\xc0\x80z"), L"a\ufffd\ufffdz"},
         {"overlong slash", "\xe0\x80\xaf", L"\ufffd\ufffd\ufffd"},
         {"surrogate", "\xed\xa0\x80", L"\ufffd\ufffd\ufffd"},

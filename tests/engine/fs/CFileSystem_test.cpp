@@ -137,7 +137,8 @@ TEST(CFileSystem, LooseListingIsSortedWithoutDotEntries)
     Tree tree;
     for (const char* name : {"c.xml", "a.xml", "B.xml", "b.xml", "z/inner.txt"})
         tree.folder.Write(std::string("Resources/atlases/") + name, "x");
-    EXPECT_EQ(tree.fs.ListDirectory("atlases"), (std::vector<std::string>{"B.xml", "a.xml", "b.xml", "c.xml", "z"}));
+    EXPECT_EQ(tree.fs.ListDirectory("atlases"),
+              (std::vector<std::string>{"B.xml", "a.xml", "b.xml", "c.xml", "z"}));
     EXPECT_TRUE(tree.fs.ListDirectory("none").empty());
     tree.folder.MakeFolder("Resources/empty");
     EXPECT_TRUE(tree.fs.ListDirectory("empty").empty());

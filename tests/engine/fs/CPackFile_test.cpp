@@ -114,7 +114,8 @@ TEST(CPackFile, SignatureAndVersionChecks)
 
 TEST(CPackFile, TruncatedHeadersAreRefusedWithTheirMessage)
 {
-    std::string good = [] {
+    std::string good = []
+    {
         PackWriter writer;
         writer.AddFile("a.txt", "A");
         return writer.Build();
@@ -227,13 +228,14 @@ TEST(CPackFile, NameLengthLimit)
 TEST(CPackFile, DirectoryListing)
 {
     PackWriter writer;
-    writer.SetListing("<anything>"
-                      "<directory name=\"atlases\"><whatever><file name=\"b.xml\"/><file name=\"sub\\a.xml\"/>"
-                      "<other name=\"no\"/><file/></whatever><second><file name=\"ignored\"/></second></directory>"
-                      "<notdirectory name=\"x\"><f><file name=\"y\"/></f></notdirectory>"
-                      "<directory><list><file name=\"top\"/></list></directory>"
-                      "<directory name=\"empty\"/>"
-                      "</anything>");
+    writer.SetListing(
+        "<anything>"
+        "<directory name=\"atlases\"><whatever><file name=\"b.xml\"/><file name=\"sub\\a.xml\"/>"
+        "<other name=\"no\"/><file/></whatever><second><file name=\"ignored\"/></second></directory>"
+        "<notdirectory name=\"x\"><f><file name=\"y\"/></f></notdirectory>"
+        "<directory><list><file name=\"top\"/></list></directory>"
+        "<directory name=\"empty\"/>"
+        "</anything>");
     CPackFile pack;
     ASSERT_TRUE(pack.Open(MemoryFile(writer.Build())));
     EXPECT_EQ(pack.GetDirectoryList("atlases"), (std::vector<std::string>{"b.xml", "sub/a.xml", ""}));
@@ -264,7 +266,8 @@ TEST(CPackFile, ReadsFromTwoThreadsNeverMixEntries)
         writer.AddFile("f" + std::to_string(i), std::string(4096 + i, (char)('a' + i % 26)));
     CPackFile pack;
     ASSERT_TRUE(pack.Open(MemoryFile(writer.Build())));
-    auto reader = [&](int start, int* bad) {
+    auto reader = [&](int start, int* bad)
+    {
         for (int round = 0; round < 20; ++round)
             for (int i = 0; i < count; ++i)
             {

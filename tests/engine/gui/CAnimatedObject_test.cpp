@@ -34,7 +34,7 @@ struct FrameWorld : SpriteWorld
 
 class CountingAction : public CBaseAction
 {
-  public:
+public:
     void Start() override
     {
         CBaseAction::Start();

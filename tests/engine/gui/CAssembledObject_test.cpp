@@ -16,7 +16,7 @@ const char* const kSlices[] = {"ul", "ur", "dl", "dr", "mu", "md", "ml", "mr", "
 
 class AssembledTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         InitSinTable();

@@ -16,7 +16,7 @@ namespace
 {
 class InputTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         InitSinTable();

@@ -18,7 +18,7 @@ namespace
 // Records the order of its hooks in a shared log.
 class HookProbe : public CBaseObject
 {
-  public:
+public:
     explicit HookProbe(const std::string& name) : CBaseObject(name) { SetClickable(true); }
     void LoadXmlAttributes(pugi::xml_node node) override
     {

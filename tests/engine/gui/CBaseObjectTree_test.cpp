@@ -577,7 +577,8 @@ TEST(TreeTest, HotSpotOffsets)
 TEST(TreeTest, ChildJoinsAfterItsLayerEqualsAndAnUnsortedListIsSortedWhole)
 {
     Probe root("root");
-    auto add = [&root](const char* name, int layer) {
+    auto add = [&root](const char* name, int layer)
+    {
         Probe* p = new Probe(name);
         p->SetLayer(layer);
         root.AddChild(p);

@@ -24,7 +24,7 @@ const std::vector<std::string> kStates = {"normal", "over", "clicked", "disabled
 
 class ButtonTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         InitSinTable();

@@ -22,7 +22,7 @@ const std::vector<std::string> kStates = {"normal", "over", "clicked", "clicked_
 
 class CheckBoxTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         InitSinTable();

@@ -38,7 +38,7 @@ std::string ListXml(bool withThumb = true)
 
 class ListTest : public ::testing::Test
 {
-  protected:
+protected:
     explicit ListTest(bool gl = false) : world(gl, 512, 384) {}
     void SetUp() override
     {
@@ -309,7 +309,7 @@ namespace
 {
 class ListPixelTest : public ListTest
 {
-  protected:
+protected:
     ListPixelTest() : ListTest(true) {}
 };
 } // namespace

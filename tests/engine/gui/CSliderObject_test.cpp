@@ -36,7 +36,7 @@ std::string SliderXml(const std::string& attributes, const std::string& knobY = 
 
 class SliderTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         InitSinTable();

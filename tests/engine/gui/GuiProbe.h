@@ -11,7 +11,7 @@ namespace qortest
 // A screen object that records what reaches it and can run a reaction.
 class Probe : public QOR::CBaseObject
 {
-  public:
+public:
     struct Received
     {
         int type;
@@ -74,7 +74,7 @@ class Probe : public QOR::CBaseObject
     int updates = 0;
     int draws = 0;
 
-  private:
+private:
     int* m_Deaths;
 };
 

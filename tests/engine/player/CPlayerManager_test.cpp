@@ -157,9 +157,11 @@ TEST_F(PlayerManagerTest, DamagedProfileIsReportedResetAndKeepsItsName)
     } cases[] = {
         {"a byte added", [](const fs::path& dat) { WriteBytes(dat, ReadBytes(dat) + " "); }},
         {"size record missing", [](const fs::path& dat) { fs::remove(dat.string() + ".size"); }},
-        {"size record cut short", [](const fs::path& dat) { WriteBytes(dat.string() + ".size", "\x01\x02"); }},
+        {"size record cut short",
+         [](const fs::path& dat) { WriteBytes(dat.string() + ".size", "\x01\x02"); }},
         {"document cut off, record matching",
-         [](const fs::path& dat) {
+         [](const fs::path& dat)
+         {
              std::string text = ReadBytes(dat);
              text.resize(text.find("<fullscreen"));
              WriteBytes(dat, text);
@@ -344,7 +346,7 @@ TEST_F(PlayerManagerTest, NamesCompareWithoutLetterCase)
         bool skipCurrent;
         bool used;
     } cases[] = {
-        {L"MIKE", false, true},     {L"mike", true, false},   {L"élodie", true, true},
+        {L"MIKE", false, true},      {L"mike", true, false},       {L"élodie", true, true},
         {L"иВАН ёЛКИН", true, true}, {L"Иван Елкин", true, false}, {L"Mik", false, false},
     };
     for (const Case& c : cases)

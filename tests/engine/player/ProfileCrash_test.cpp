@@ -194,8 +194,10 @@ TEST_F(ProfileCrashTest, FailedWriteIsReportedAndLeavesTheOldFiles)
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(manager->SaveCurrent());
     std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(log, ::testing::HasSubstr("Info: Could not save file! " + File("player_0.dat").string() + "\n"));
-    EXPECT_THAT(log, ::testing::HasSubstr("Info: Could not save file! " + File("players.dat").string() + "\n"));
+    EXPECT_THAT(log,
+                ::testing::HasSubstr("Info: Could not save file! " + File("player_0.dat").string() + "\n"));
+    EXPECT_THAT(log,
+                ::testing::HasSubstr("Info: Could not save file! " + File("players.dat").string() + "\n"));
     EXPECT_EQ(ReadBytes(File("player_0.dat")), oldDat);
     EXPECT_EQ(ReadBytes(File("player_0.dat.size")), oldSize);
     EXPECT_EQ(LoadAfterCrash(), L"Old");

@@ -12,7 +12,8 @@ TEST(ProfileFormat, VolumesArePrintedLikePercentG)
     {
         float value;
         const char* text;
-    } cases[] = {{50.0f, "50"}, {33.5f, "33.5"}, {100.0f, "100"}, {0.0f, "0"}, {0.1f, "0.1"}, {1e7f, "1e+07"}};
+    } cases[] = {{50.0f, "50"}, {33.5f, "33.5"}, {100.0f, "100"},
+                 {0.0f, "0"},   {0.1f, "0.1"},   {1e7f, "1e+07"}};
     for (const Case& c : cases)
         EXPECT_EQ(FormatVolume(c.value), c.text) << c.value;
 }
@@ -25,9 +26,9 @@ TEST(ProfileFormat, ValuesReadBackByTheReadingRules)
         bool flag;
         float volume;
     } cases[] = {
-        {"1", true, 1.0f},    {"T", true, 0.0f},     {"Yes", true, 0.0f},    {"true", true, 0.0f},
-        {"y", true, 0.0f},    {"0", false, 0.0f},    {"false", false, 0.0f}, {"", false, 0.0f},
-        {"nan", false, 0.0f}, {"inf", false, 0.0f},  {" 7.5", false, 7.5f},  {"12abc", true, 12.0f},
+        {"1", true, 1.0f},    {"T", true, 0.0f},    {"Yes", true, 0.0f},    {"true", true, 0.0f},
+        {"y", true, 0.0f},    {"0", false, 0.0f},   {"false", false, 0.0f}, {"", false, 0.0f},
+        {"nan", false, 0.0f}, {"inf", false, 0.0f}, {" 7.5", false, 7.5f},  {"12abc", true, 12.0f},
     };
     for (const Case& c : cases)
     {
@@ -75,8 +76,8 @@ TEST(PlayerName, LowersLatinGreekAndCyrillicCapitals)
         const wchar_t* upper;
         const wchar_t* lower;
     } cases[] = {
-        {L"ABCXYZ", L"abcxyz"},          {L"ÀÉÎÕÜÞ", L"àéîõüþ"},   {L"ŁŚŻŹĆŃ", L"łśżźćń"},
-        {L"ΑΒΓΩΆΏ", L"αβγωάώ"},          {L"АБВЯЁЇЎ", L"абвяёїў"}, {L"ҐӘӨҮ", L"ґәөү"},
+        {L"ABCXYZ", L"abcxyz"},       {L"ÀÉÎÕÜÞ", L"àéîõüþ"},   {L"ŁŚŻŹĆŃ", L"łśżźćń"},
+        {L"ΑΒΓΩΆΏ", L"αβγωάώ"},       {L"АБВЯЁЇЎ", L"абвяёїў"}, {L"ҐӘӨҮ", L"ґәөү"},
         {L"×÷ß 1-2_ё", L"×÷ß 1-2_ё"},
     };
     for (const Case& c : cases)

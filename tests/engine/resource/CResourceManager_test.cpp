@@ -27,10 +27,12 @@ TEST(CResourceManager, ReferencesAreCountedAndOverReleaseIsReported)
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->GetRefCount(), 2);
     EXPECT_EQ(first->GetPath(), "xml/a.xml");
-    EXPECT_EQ(Printed([&] {
-                  first->Release();
-                  first->Release();
-              }),
+    EXPECT_EQ(Printed(
+                  [&]
+                  {
+                      first->Release();
+                      first->Release();
+                  }),
               "");
     EXPECT_EQ(first->GetRefCount(), 0);
     EXPECT_EQ(Printed([&] { first->Release(); }),
@@ -47,10 +49,16 @@ TEST(CResourceManager, ExtensionsChooseTheKindCaseSensitively)
         const char* path;
         ResourceType type;
     };
-    const Case cases[] = {{"a.png", RESOURCE_TEXTURE}, {"a.jpg", RESOURCE_TEXTURE}, {"a.bmp", RESOURCE_TEXTURE},
-                          {"a.ogg", RESOURCE_OGG},     {"a.xml", RESOURCE_XML},     {"a.PNG", RESOURCE_UNREGISTERED},
-                          {"a.txt", RESOURCE_UNREGISTERED}, {"png", RESOURCE_UNREGISTERED},
-                          {"dir.xml/file", RESOURCE_UNREGISTERED}, {"a.", RESOURCE_UNREGISTERED}};
+    const Case cases[] = {{"a.png", RESOURCE_TEXTURE},
+                          {"a.jpg", RESOURCE_TEXTURE},
+                          {"a.bmp", RESOURCE_TEXTURE},
+                          {"a.ogg", RESOURCE_OGG},
+                          {"a.xml", RESOURCE_XML},
+                          {"a.PNG", RESOURCE_UNREGISTERED},
+                          {"a.txt", RESOURCE_UNREGISTERED},
+                          {"png", RESOURCE_UNREGISTERED},
+                          {"dir.xml/file", RESOURCE_UNREGISTERED},
+                          {"a.", RESOURCE_UNREGISTERED}};
     for (const Case& c : cases)
         EXPECT_EQ(GetResourceType(c.path), c.type) << c.path;
 
@@ -169,16 +177,17 @@ TEST(CResourceManager, StatisticsListSmallestFirst)
     IResource* missing = nullptr;
     Printed([&] { missing = tree.cache.GetResource("missing.png"); }); // 32 x 32 placeholder: 4 kb
     missing->AddReference();
-    EXPECT_EQ(Printed([&] { tree.cache.PrintStatistics(); }), "Info: Resource: small.xml.\n"
-                                                              "Info: Size: 0kb. Refs: 1\n"
-                                                              "Info: Resource: mid.xml.\n"
-                                                              "Info: Size: 2kb. Refs: 1\n"
-                                                              "Info: Resource: missing.png.\n"
-                                                              "Info: Size: 4kb. Refs: 2\n"
-                                                              "Info: Resource: big.ogg.\n"
-                                                              "Info: Size: 10kb. Refs: 1\n"
-                                                              "Info: -------------------------------------------\n"
-                                                              "Info: Total size: 0.015625mb\n");
+    EXPECT_EQ(Printed([&] { tree.cache.PrintStatistics(); }),
+              "Info: Resource: small.xml.\n"
+              "Info: Size: 0kb. Refs: 1\n"
+              "Info: Resource: mid.xml.\n"
+              "Info: Size: 2kb. Refs: 1\n"
+              "Info: Resource: missing.png.\n"
+              "Info: Size: 4kb. Refs: 2\n"
+              "Info: Resource: big.ogg.\n"
+              "Info: Size: 10kb. Refs: 1\n"
+              "Info: -------------------------------------------\n"
+              "Info: Total size: 0.015625mb\n");
 }
 
 TEST(CResourceManager, TwoThreadsShareOneResourcePerPath)
@@ -188,7 +197,8 @@ TEST(CResourceManager, TwoThreadsShareOneResourcePerPath)
     for (int i = 0; i < paths; ++i)
         tree.Loose("f" + std::to_string(i) + ".xml", "<r i=\"" + std::to_string(i) + "\"/>");
     IResource* seen[2][paths] = {};
-    auto worker = [&](int side) {
+    auto worker = [&](int side)
+    {
         for (int round = 0; round < 25; ++round)
             for (int i = 0; i < paths; ++i)
             {

@@ -64,7 +64,8 @@ TEST(CTextureResource, PngWithoutAlphaKeepsNoTextureAndIsReported)
     rgb.rows = {0, 1, 2, 3};
     t.tree.Loose("images/rgb.png", Bytes(qortest::MakePng(rgb)));
     CTextureResource* texture = nullptr;
-    EXPECT_EQ(Printed([&] { texture = t.Get("images/rgb.png"); }), "Info: Error: no such file - images/rgb.png\n");
+    EXPECT_EQ(Printed([&] { texture = t.Get("images/rgb.png"); }),
+              "Info: Error: no such file - images/rgb.png\n");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->m_Texture.texture, nullptr);
     EXPECT_NE(texture->m_Data, nullptr);

@@ -23,7 +23,7 @@ SceneLog* g_log = nullptr;
 
 template <int N> class TestScene : public CBaseScene
 {
-  public:
+public:
     explicit TestScene(const std::string& name) : CBaseScene(name) {}
     ~TestScene() override { ++g_log->deaths[Key()]; }
     void Init() override

@@ -24,7 +24,7 @@ std::vector<std::string> g_events;
 // A scene with one clickable 100 x 100 box "button" at its centre.
 class ButtonScene : public CBaseScene
 {
-  public:
+public:
     explicit ButtonScene(const std::string& name) : CBaseScene(name) {}
     void Init() override
     {

@@ -46,9 +46,9 @@ TEST_F(CSoundManagerTest, SoundListAttributes)
         const char* group;
     };
     const Case cases[] = {
-        {"plain", true, false, false, 1.0f, ""},    {"full", true, true, true, 0.25f, "music"},
+        {"plain", true, false, false, 1.0f, ""},        {"full", true, true, true, 0.25f, "music"},
         {"empty_volume", true, false, false, 0.0f, ""}, {"wav", false, false, false, 1.0f, ""},
-        {"upper", false, false, false, 1.0f, ""},   {"twice", true, false, false, 0.9f, ""},
+        {"upper", false, false, false, 1.0f, ""},       {"twice", true, false, false, 0.9f, ""},
     };
     for (const Case& c : cases)
     {

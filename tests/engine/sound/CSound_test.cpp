@@ -88,10 +88,12 @@ TEST_F(CSoundTest, NonLoopedStreamEndsAndReturnsItsSource)
     sound->Play();
     EXPECT_TRUE(manager.IsPlaying("m"));
     EXPECT_EQ(manager.GetFreeSourceCount(), manager.GetSourceCount() - 1);
-    EXPECT_TRUE(WaitFor([&] {
-        manager.Update(0.5f);
-        return sound->GetSource() == 0;
-    }));
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            manager.Update(0.5f);
+            return sound->GetSource() == 0;
+        }));
     EXPECT_FALSE(manager.IsPlaying("m"));
     EXPECT_EQ(manager.GetFreeSourceCount(), manager.GetSourceCount());
     EXPECT_TRUE(NoStreamBuffers(sound));
@@ -151,7 +153,8 @@ TEST_F(CSoundTest, ChannelLayouts)
         bool loaded;
         ALenum format;
     };
-    const Case cases[] = {{1, true, AL_FORMAT_MONO16}, {2, true, AL_FORMAT_STEREO16}, {3, false, 0}, {6, false, 0}};
+    const Case cases[] = {
+        {1, true, AL_FORMAT_MONO16}, {2, true, AL_FORMAT_STEREO16}, {3, false, 0}, {6, false, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.channels);
@@ -177,7 +180,8 @@ TEST_F(CSoundTest, ChannelLayouts)
             else
             {
                 std::ostringstream expected;
-                expected << "Info: Error: OGG file with " << c.channels << " channels is not supported! x.ogg\n";
+                expected << "Info: Error: OGG file with " << c.channels
+                         << " channels is not supported! x.ogg\n";
                 EXPECT_EQ(log, expected.str());
                 sound.Play();
                 EXPECT_EQ(sound.GetSource(), 0u);
@@ -247,7 +251,8 @@ TEST_F(CSoundTest, DamagedOggNeitherHangsNorCrashesAndDecodesWhatItCan)
     // Long enough for several audio pages, so damage leaves whole pages on both sides.
     const std::vector<unsigned char>& good = Tone(20.0f);
     ASSERT_GT(good.size(), 20000u);
-    auto garbled = [&](size_t from, size_t length) {
+    auto garbled = [&](size_t from, size_t length)
+    {
         std::vector<unsigned char> bytes = good;
         for (size_t i = from; i < from + length && i < bytes.size(); ++i)
             bytes[i] = static_cast<unsigned char>(bytes[i] * 31 + 7);

@@ -79,7 +79,7 @@ TEST_F(OpenALAudioInterfaceTest, EveryTenthOfASecondIsFlushedIntoAQueuedBuffer)
     };
     // A tenth is frequency x channels / 10 samples (channels capped at 2).
     const Case cases[] = {
-        {1, 1000, 99, 0, 99}, {1, 1000, 100, 1, 0}, {1, 1000, 101, 1, 1}, {1, 1000, 250, 2, 50},
+        {1, 1000, 99, 0, 99},   {1, 1000, 100, 1, 0}, {1, 1000, 101, 1, 1}, {1, 1000, 250, 2, 50},
         {2, 1000, 199, 0, 199}, {2, 1000, 400, 2, 0}, {6, 1000, 600, 1, 0}, {6, 1000, 606, 1, 2},
     };
     for (const Case& c : cases)
@@ -119,17 +119,21 @@ TEST_F(OpenALAudioInterfaceTest, TheClockIsTheSoundPlayedCappedAtTheClipsDuratio
     audio->insertData(second.data(), 1000);
     audio->update(10.0f); // the step plays no part: only what OpenAL has played counts
     EXPECT_LT(audio->getTime(), 0.1f);
-    ASSERT_TRUE(WaitFor([&] {
-        audio->update(0.0f);
-        return audio->getTime() >= 0.2f;
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            audio->update(0.0f);
+            return audio->getTime() >= 0.2f;
+        }));
     const float time = audio->getTime();
     EXPECT_FLOAT_EQ(time * 10.0f, float(int(time * 10.0f + 0.5f))); // whole buffers only
     EXPECT_LT(audio->GetQueuedBufferCount(), 10u);
-    ASSERT_TRUE(WaitFor([&] {
-        audio->update(0.0f);
-        return audio->GetQueuedBufferCount() == 0;
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            audio->update(0.0f);
+            return audio->GetQueuedBufferCount() == 0;
+        }));
     EXPECT_FLOAT_EQ(audio->getTime(), 0.5f);
 }
 
@@ -145,10 +149,12 @@ TEST_F(OpenALAudioInterfaceTest, SeekDropsQueuedSoundAndRestartsTheClockThere)
     EXPECT_EQ(audio->GetSampleCount(), 0);
     EXPECT_EQ(GetSourceInt(audio->GetSource(), AL_BUFFERS_QUEUED), 0);
     audio->insertData(samples.data(), 200);
-    ASSERT_TRUE(WaitFor([&] {
-        audio->update(0.0f);
-        return audio->GetQueuedBufferCount() == 0;
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            audio->update(0.0f);
+            return audio->GetQueuedBufferCount() == 0;
+        }));
     EXPECT_NEAR(audio->getTime(), 0.35f, 1e-5);
 }
 

@@ -11,7 +11,10 @@ using namespace QOR;
 namespace
 {
 std::vector<int> g_calls;
-void Record(void* data) { g_calls.push_back(int(reinterpret_cast<intptr_t>(data))); }
+void Record(void* data)
+{
+    g_calls.push_back(int(reinterpret_cast<intptr_t>(data)));
+}
 
 class TweenTest : public ::testing::Test
 {
@@ -139,11 +142,13 @@ TEST_F(TweenTest, RemoveTweenUnknownIdAndInsideACallback)
     s_tweens = &tweens;
     CBaseObject a("a"), b("b");
     tweens.AddMoveTween(&a, 1.0f, 0.0f, 0.1f, 0.0f,
-                        [](void*) {
+                        [](void*)
+                        {
                             s_tweens->RemoveTween(&s_victim);
                             g_calls.push_back(1);
                         });
-    s_victim = tweens.AddMoveTween(&b, 1.0f, 0.0f, 10.0f, 0.0f, Record, EASE_LINEAR, reinterpret_cast<void*>(2));
+    s_victim =
+        tweens.AddMoveTween(&b, 1.0f, 0.0f, 10.0f, 0.0f, Record, EASE_LINEAR, reinterpret_cast<void*>(2));
     tweens.Update(0.2f);
     tweens.Update(0.2f);
     tweens.Update(20.0f);

@@ -52,7 +52,7 @@ struct Texel
 
 class VideoObjectTest : public testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         harness.Start();

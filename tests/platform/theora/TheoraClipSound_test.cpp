@@ -18,7 +18,7 @@ namespace
 // Keeps what the clip hands over; insertData comes from the worker thread.
 class RecordingAudio : public TheoraAudioInterface
 {
-  public:
+public:
     RecordingAudio(TheoraVideoClip* clip, int channels, int rate, std::atomic<int>* alive)
         : TheoraAudioInterface(clip, channels, rate), m_Alive(alive)
     {
@@ -41,7 +41,7 @@ class RecordingAudio : public TheoraAudioInterface
         m_Samples.clear();
     }
 
-  private:
+private:
     std::mutex m_Lock;
     std::vector<float> m_Samples;
     std::atomic<int>* m_Alive;
@@ -49,7 +49,7 @@ class RecordingAudio : public TheoraAudioInterface
 
 class RecordingFactory : public TheoraAudioInterfaceFactory
 {
-  public:
+public:
     TheoraAudioInterface* createInstance(TheoraVideoClip* owner, int channels, int rate) override
     {
         last = new RecordingAudio(owner, channels, rate, &alive);

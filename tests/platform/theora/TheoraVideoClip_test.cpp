@@ -24,7 +24,7 @@ constexpr int kTolerance = 14; // lossy coding plus the YUV round trip
 // Records the threads that use it after creation, and its own end.
 class WatchedSource : public TheoraBufferSource
 {
-  public:
+public:
     WatchedSource(std::vector<unsigned char> bytes, std::atomic<bool>* deleted)
         : TheoraBufferSource(std::move(bytes)), m_Deleted(deleted)
     {
@@ -49,7 +49,7 @@ class WatchedSource : public TheoraBufferSource
     std::atomic<bool> touchedByCreator{false};
     std::thread::id creator = std::this_thread::get_id();
 
-  private:
+private:
     void Note()
     {
         if (created && std::this_thread::get_id() == creator)

@@ -1,6 +1,6 @@
+#include "win32/SdlBridge.h"
 #include "win32/TestHooks.h"
 #include "win32/Windows.h"
-#include "win32/SdlBridge.h"
 
 #include <SDL.h>
 
@@ -30,8 +30,8 @@ struct QueueTest : testing::Test
         wc.lpfnWndProc = &RecordingProc;
         wc.lpszClassName = L"QueueTestClass";
         ASSERT_NE(RegisterClassExW(&wc), 0);
-        hwnd = CreateWindowExW(0, L"QueueTestClass", L"queue test", WS_CAPTION, 0, 0, 320, 200, nullptr, nullptr,
-                               nullptr, nullptr);
+        hwnd = CreateWindowExW(0, L"QueueTestClass", L"queue test", WS_CAPTION, 0, 0, 320, 200, nullptr,
+                               nullptr, nullptr, nullptr);
         ASSERT_NE(hwnd, nullptr);
         sdlId = SDL_GetWindowID(win32::SdlWindowFromHwnd(hwnd));
         Drain();
@@ -167,7 +167,7 @@ TEST_F(QueueTest, KeysBecomeVirtualKeyCodes)
         {SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_RCTRL, WM_KEYDOWN, 17},
         {SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT, WM_SYSKEYDOWN, 18},
         {SDL_SCANCODE_C, SDLK_c, KMOD_LALT, WM_SYSKEYDOWN, 'C'},
-        {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, WM_KEYDOWN, 'Q'},               // AltGr types
+        {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, WM_KEYDOWN, 'Q'},              // AltGr types
         {SDL_SCANCODE_C, SDLK_c, KMOD_LALT | KMOD_LCTRL, WM_KEYDOWN, 'C'}, // as does Ctrl+Alt
         {SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, WM_SYSKEYDOWN, 121},
     };
@@ -219,8 +219,9 @@ TEST_F(QueueTest, PostedKeysTypeByTheUsTable)
         bool shift;
         wchar_t ch;
     };
-    const Case cases[] = {{'A', false, L'a'}, {'A', true, L'A'},    {'1', true, L'!'}, {VK_BACK, false, 8},
-                          {VK_OEM_2, true, L'?'}, {VK_NUMPAD0 + 7, false, L'7'}, {VK_SPACE, false, L' '}};
+    const Case cases[] = {{'A', false, L'a'},     {'A', true, L'A'},      {'1', true, L'!'},
+                          {VK_BACK, false, 8},    {VK_OEM_2, true, L'?'}, {VK_NUMPAD0 + 7, false, L'7'},
+                          {VK_SPACE, false, L' '}};
     for (const Case& c : cases)
     {
         state[VK_SHIFT] = c.shift ? 0x80 : 0;

@@ -98,7 +98,8 @@ TEST(NamedMutex, SecondInstanceFindsAndRaisesTheFirstWindow)
     wc.lpfnWndProc = &QuietProc;
     wc.lpszClassName = kClass;
     RegisterClassExW(&wc);
-    HWND hwnd = CreateWindowExW(0, kClass, L"first", WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, kClass, L"first", WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
     int before = win32::GetRaiseRequestCount();
 

@@ -90,9 +90,12 @@ TEST(PathRemoveFileSpec, CutsTheLastComponent)
         BOOL changed;
     };
     const Case cases[] = {
-        {L"/opt/Game/qor", L"/opt/Game", TRUE}, {L"C:\\Game\\qor.exe", L"C:\\Game", TRUE},
-        {L"/qor", L"/", TRUE},                  {L"/", L"/", FALSE},
-        {L"qor", L"", TRUE},                    {L"", L"", FALSE},
+        {L"/opt/Game/qor", L"/opt/Game", TRUE},
+        {L"C:\\Game\\qor.exe", L"C:\\Game", TRUE},
+        {L"/qor", L"/", TRUE},
+        {L"/", L"/", FALSE},
+        {L"qor", L"", TRUE},
+        {L"", L"", FALSE},
     };
     for (const Case& c : cases)
     {

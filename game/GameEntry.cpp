@@ -1,6 +1,6 @@
 #include "GameEntry.h"
 
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CCursorObject.h"
 #include "win32/Windows.h"
 

@@ -1,5 +1,5 @@
 #include "GameEntry.h"
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CCursorObject.h"
 #include "support/EngineHarness.h"
 

@@ -1,7 +1,7 @@
 #include "support/EngineHarness.h"
 
-#include "QOR/core/COperatingSystem.h"
 #include "QOR/core/StringUtils.h"
+#include "QOR/engine/COperatingSystem.h"
 #include "win32/TestHooks.h"
 
 #include <cstdlib>

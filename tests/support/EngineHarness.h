@@ -10,7 +10,7 @@
 // One harness at a time per process: it sets process-wide state (g_Engine,
 // the clock, the module path, the message queue, XDG_DATA_HOME) and puts
 // all of it back when destroyed. Main thread only.
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "support/TempFolder.h"
 #include "win32/Windows.h"
 

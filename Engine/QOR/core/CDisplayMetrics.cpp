@@ -1,8 +1,8 @@
 #include "QOR/core/CDisplayMetrics.h"
 
-#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
+#include "QOR/engine/CGameEngine.h"
 #include "win32/Windows.h"
 
 namespace QOR

@@ -1,6 +1,6 @@
 #include "QOR/gui/CCursorObject.h"
 
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 
 #include "win32/Windows.h"
 

@@ -1,7 +1,7 @@
 #include "QOR/gui/CWindowObject.h"
 
-#include "QOR/core/CGameEngine.h"
 #include "QOR/core/ColorConvert.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/tween/CTweenManager.h"
 

@@ -1,6 +1,6 @@
 #include "QOR/gui/EngineAccess.h"
 
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CGuiFactory.h"
 #include "QOR/scene/CSceneManager.h"
 #include "QOR/sound/CSoundManager.h"

@@ -1,8 +1,8 @@
 #include "QOR/player/CPlayerManager.h"
 
-#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CCursorObject.h"
 #include "QOR/player/PlayerName.h"
 #include "QOR/player/ProfileFiles.h"

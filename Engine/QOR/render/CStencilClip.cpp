@@ -1,6 +1,6 @@
 #include "QOR/render/CStencilClip.h"
 
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 
 #include "QOR/render/CRender.h"
 #include "QOR/render/CTextureManager.h"

@@ -1,8 +1,8 @@
 #include "QOR/render/CTextureManager.h"
 
-#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/PngDecoder.h"
 #include "QOR/resource/CTextureResource.h"

@@ -1,7 +1,7 @@
 #include "QOR/scene/CSceneManager.h"
 
-#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/resource/CResourceManager.h"

@@ -1,7 +1,7 @@
 #include "QOR/text/CStringTable.h"
 
-#include "QOR/core/CGameEngine.h"
 #include "QOR/core/StringUtils.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/fs/IFileSystem.h"
 #include "QOR/resource/CResourceManager.h"
 #include "QOR/resource/CXMLResource.h"

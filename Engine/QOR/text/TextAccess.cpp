@@ -1,6 +1,6 @@
 #include "QOR/text/TextAccess.h"
 
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 
 namespace QOR
 {

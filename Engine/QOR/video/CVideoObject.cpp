@@ -1,7 +1,7 @@
 #include "QOR/video/CVideoObject.h"
 
-#include "QOR/core/CGameEngine.h"
 #include "QOR/core/Log.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/CTextureManager.h"

@@ -1,6 +1,6 @@
 #include "ProfileTestFolder.h"
 
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CCursorObject.h"
 
 using namespace profiletest;

@@ -1,4 +1,4 @@
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CCursorObject.h"
 #include "QOR/gui/CGraphicsObject.h"

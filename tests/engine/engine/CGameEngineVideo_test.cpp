@@ -1,4 +1,4 @@
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "support/TheoraFixture.h"
 #include "theora/TheoraVideoClip.h"
 #include "theora/TheoraVideoManager.h"

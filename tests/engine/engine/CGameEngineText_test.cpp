@@ -1,4 +1,4 @@
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>

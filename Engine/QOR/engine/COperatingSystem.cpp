@@ -1,6 +1,6 @@
-#include "QOR/core/COperatingSystem.h"
+#include "QOR/engine/COperatingSystem.h"
 
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CContainerObject.h"
 #include "win32/Windows.h"
 

@@ -1,5 +1,5 @@
-#include "QOR/core/CGameEngine.h"
 #include "QOR/core/StringUtils.h"
+#include "QOR/engine/CGameEngine.h"
 #include "support/OggFixture.h"
 #include "support/TempFolder.h"
 #include "win32/Windows.h"

@@ -1,4 +1,4 @@
-#include "QOR/core/CGameEngine.h"
+#include "QOR/engine/CGameEngine.h"
 
 #include "QOR/core/Log.h"
 #include "QOR/core/SinTable.h"

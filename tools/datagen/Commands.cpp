@@ -30,6 +30,16 @@ int ToInt(const std::string& text)
     return value;
 }
 
+// "<w>x<h>"
+void SizeOption(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        throw std::invalid_argument("a size wants <w>x<h>: " + text);
+    width = ToInt(text.substr(0, x));
+    height = ToInt(text.substr(x + 1));
+}
+
 void NeedArgs(const std::vector<std::string>& args, size_t count, const char* usage)
 {
     if (args.size() != count + 1)
@@ -104,14 +114,15 @@ int Atlas(const std::vector<std::string>& args)
 }
 
 // cut <picture.png> <columns> <rows> <seed> <images folder> <scene.xml> [options]
-// options: origin=center|topleft, static=<id>,<id>..., icon=<pixels>, thumb=<out.png>:<w>x<h>
+// options: origin=center|topleft, static=<id>,<id>..., icon=<pixels>, thumb=<out.png>:<w>x<h>,
+// workspace=<w>x<h>, scene=<w>x<h> (the level scene's sizes, for the offset of the places)
 int Cut(const std::vector<std::string>& args)
 {
     if (args.size() < 7)
         throw std::invalid_argument(
             "usage: qor_datagen cut <picture.png> <columns> <rows> <seed> <images folder> "
             "<scene.xml> [origin=center|topleft] [static=0,3] [icon=90] "
-            "[thumb=<out.png>:<w>x<h>]");
+            "[thumb=<out.png>:<w>x<h>] [workspace=800x620] [scene=1024x768]");
     const Image picture = ReadPng(args[1]);
     CutOptions options;
     options.columns = ToInt(args[2]);
@@ -139,6 +150,10 @@ int Cut(const std::vector<std::string>& args)
         }
         else if (key == "thumb")
             thumb = value;
+        else if (key == "workspace")
+            SizeOption(value, options.workspaceWidth, options.workspaceHeight);
+        else if (key == "scene")
+            SizeOption(value, options.sceneWidth, options.sceneHeight);
         else
             throw std::invalid_argument("unknown cut option " + a);
     }

@@ -188,8 +188,10 @@ std::vector<Piece> CutPicture(const Image& picture, const CutOptions& o)
             p.icon = p.object.Resized(std::max(1, int(std::lround(w * scale))),
                                       std::max(1, int(std::lround(h * scale))));
 
-            p.x = p.left + w * 0.5f - (o.centreOrigin ? W * 0.5f : 0.0f);
-            p.y = p.top + h * 0.5f - (o.centreOrigin ? H * 0.5f : 0.0f);
+            const float kx = float(o.workspaceWidth - o.sceneWidth) * 0.5f;
+            const float ky = float(o.workspaceHeight - o.sceneHeight) * 0.5f;
+            p.x = p.left + w * 0.5f - (o.centreOrigin ? W * 0.5f : 0.0f) + kx;
+            p.y = p.top + h * 0.5f - (o.centreOrigin ? H * 0.5f : 0.0f) + ky;
             TurnedBox(local, 45.0f, p.width45, p.height45);
             TurnedBox(local, 90.0f, p.width90, p.height90);
             pieces.push_back(std::move(p));

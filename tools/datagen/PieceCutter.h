@@ -13,6 +13,10 @@ struct CutOptions
     unsigned seed = 1;
     int iconSize = 90;        // the longer side of a tape icon, at most
     bool centreOrigin = true; // places relative to the picture's centre, else its upper-left corner
+    // The level loader takes (workspace - scene) / 2 off every place it reads,
+    // so the file carries that offset added.
+    int workspaceWidth = 800, workspaceHeight = 620;
+    int sceneWidth = 1024, sceneHeight = 768;
 };
 
 struct Piece
@@ -23,8 +27,8 @@ struct Piece
     Image icon;   // the object scaled down for the tape
     int left = 0; // the object's upper-left corner in the picture
     int top = 0;
-    float x = 0; // the object's centre, by the origin of the options
-    float y = 0;
+    float x = 0;                     // the object's centre by the origin of the options, plus the
+    float y = 0;                     // loader's offset (workspace - scene) / 2: the scene file's values
     float width45 = 0, height45 = 0; // outline's bounding box turned by 45 degrees
     float width90 = 0, height90 = 0; // and by 90
     std::vector<float> outline;      // x, y pairs in picture coordinates

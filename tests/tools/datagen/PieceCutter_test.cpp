@@ -1,10 +1,13 @@
+#include "Commands.h"
 #include "Painter.h"
 #include "PieceCutter.h"
+#include "PngFile.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <filesystem>
 
 // Put back together at their corners, the patches cover every pixel of the
 // picture once (shared edges split the coverage) and keep its colours.
@@ -31,9 +34,10 @@ TEST(PieceCutter, PiecesReassembleThePicture)
             EXPECT_EQ(p.volume.Width(), p.object.Width());
             EXPECT_EQ(p.volume.Height(), p.object.Height());
             EXPECT_LE(std::max(p.icon.Width(), p.icon.Height()), options.iconSize);
-            // The place is the object's centre seen from the picture's centre.
-            EXPECT_FLOAT_EQ(p.x, p.left + p.object.Width() * 0.5f - picture.Width() * 0.5f);
-            EXPECT_FLOAT_EQ(p.y, p.top + p.object.Height() * 0.5f - picture.Height() * 0.5f);
+            // The place is the object's centre seen from the picture's centre,
+            // written with the loader's offset (800 x 620 - 1024 x 768) / 2.
+            EXPECT_FLOAT_EQ(p.x + 112.0f, p.left + p.object.Width() * 0.5f - picture.Width() * 0.5f);
+            EXPECT_FLOAT_EQ(p.y + 74.0f, p.top + p.object.Height() * 0.5f - picture.Height() * 0.5f);
             for (int y = 0; y < p.object.Height(); ++y)
                 for (int x = 0; x < p.object.Width(); ++x)
                 {
@@ -90,4 +94,51 @@ TEST(PieceCutter, GridTooFineForThePictureIsRefused)
     EXPECT_THROW(datagen::CutPicture(datagen::Image(200, 100), options), std::invalid_argument);
     options.columns = 0;
     EXPECT_THROW(datagen::CutPicture(datagen::Image(200, 100), options), std::invalid_argument);
+}
+
+// The loader subtracts (workspace - scene) / 2 from what it reads, so every
+// place in the file must carry it, whatever the sizes the cut is told.
+TEST(PieceCutter, ScenePlacesCarryTheLoadersOffsetForTheGivenSizes)
+{
+    const struct
+    {
+        const char* workspace;
+        const char* scene;
+        float kx, ky;
+    } cases[] = {
+        {nullptr, nullptr, -112, -74}, {"1024x768", "1024x768", 0, 0}, {"600x500", "1000x700", -200, -100}};
+    const datagen::Image picture = datagen::PaintPicture("quilt", 240, 180, 5);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qor_cut_offset";
+    std::filesystem::create_directories(dir);
+    datagen::WritePng((dir / "picture.png").string(), picture);
+    datagen::CutOptions options;
+    options.columns = 3;
+    options.rows = 2;
+    const auto pieces = datagen::CutPicture(picture, options);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.workspace ? c.workspace : "defaults");
+        std::vector<std::string> args{"cut",        (dir / "picture.png").string(), "3", "2", "1",
+                                      dir.string(), (dir / "scene.xml").string()};
+        if (c.workspace)
+        {
+            args.push_back(std::string("workspace=") + c.workspace);
+            args.push_back(std::string("scene=") + c.scene);
+        }
+        ASSERT_EQ(datagen::RunCommand(args), 0);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((dir / "scene.xml").c_str()));
+        size_t n = 0;
+        for (const pugi::xml_node o : doc.document_element().children("object"))
+        {
+            ASSERT_LT(n, pieces.size());
+            const datagen::Piece& p = pieces[n++];
+            const float cx = p.left + p.object.Width() * 0.5f - 120.0f;
+            const float cy = p.top + p.object.Height() * 0.5f - 90.0f;
+            EXPECT_NEAR(o.attribute("x").as_double() - c.kx, cx, 0.01);
+            EXPECT_NEAR(o.attribute("y").as_double() - c.ky, cy, 0.01);
+        }
+        EXPECT_EQ(n, pieces.size());
+    }
+    std::filesystem::remove_all(dir);
 }

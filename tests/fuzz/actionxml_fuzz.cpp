@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Run what was read on a queue for a few frames, then stop it.
     CActionQueue queue;
     for (auto& action : actions)
-        queue.AddAction(action.get());
+        queue.AddAction(action.release()); // the queue owns them now
     for (int frame = 0; frame < 4; ++frame)
         queue.Update();
     queue.Stop();

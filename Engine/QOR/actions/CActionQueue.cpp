@@ -1,6 +1,5 @@
 #include "QOR/actions/CActionQueue.h"
 
-#include "QOR/actions/CBaseAction.h"
 #include "QOR/gui/EngineAccess.h"
 
 #include <cstdarg>
@@ -20,7 +19,7 @@ CActionQueue::~CActionQueue() = default;
 void CActionQueue::AddAction(CBaseAction* action)
 {
     if (action)
-        m_Actions.push_back(action);
+        m_Actions.emplace_back(action);
 }
 
 void CActionQueue::AddActions(CBaseAction* first, ...)
@@ -28,19 +27,33 @@ void CActionQueue::AddActions(CBaseAction* first, ...)
     va_list args;
     va_start(args, first);
     for (CBaseAction* action = first; action; action = va_arg(args, CBaseAction*))
-        m_Actions.push_back(action);
+        m_Actions.emplace_back(action);
     va_end(args);
+}
+
+void CActionQueue::Retire(std::unique_ptr<CBaseAction> action)
+{
+    // An action may stop its own queue from its Start or Update: it must
+    // outlive the call it is in.
+    if (m_Walking > 0)
+        m_Retired.push_back(std::move(action));
 }
 
 void CActionQueue::Stop()
 {
+    // Finish may add actions or stop the queue again; take one at a time.
+    ++m_Walking;
     while (!m_Actions.empty())
     {
-        CBaseAction* action = m_Actions.front();
+        std::unique_ptr<CBaseAction> action = std::move(m_Actions.front());
         m_Actions.pop_front();
         ++m_Version;
         action->Finish();
+        Retire(std::move(action));
     }
+    --m_Walking;
+    if (m_Walking == 0)
+        m_Retired.clear();
 }
 
 void CActionQueue::Advance(CBaseAction* action)
@@ -59,7 +72,11 @@ int CActionQueue::Update()
     if (m_Actions.empty())
         return WALK_NOT_HANDLED;
     ++m_Pass;
+    ++m_Walking;
     RunPass(0);
+    --m_Walking;
+    if (m_Walking == 0)
+        m_Retired.clear();
     return WALK_NOT_HANDLED;
 }
 
@@ -68,7 +85,7 @@ void CActionQueue::RunPass(unsigned depth)
     if (m_Actions.empty() || IsDead())
         return;
     const unsigned version = m_Version;
-    CBaseAction* current = m_Actions.front();
+    CBaseAction* current = m_Actions.front().get();
     if (!current->IsStarted())
     {
         current->Start();
@@ -78,7 +95,7 @@ void CActionQueue::RunPass(unsigned depth)
     std::size_t index = 0;
     for (;;)
     {
-        current = m_Actions[index];
+        current = m_Actions[index].get();
         if (!current->IsBlockPassed())
         {
             Advance(current);
@@ -86,11 +103,14 @@ void CActionQueue::RunPass(unsigned depth)
         }
         if (current->IsFinished())
         {
-            m_Actions.erase(m_Actions.begin() + std::ptrdiff_t(index));
+            const bool instant = current->GetBlockTime() == 0.0f;
+            auto taken = m_Actions.begin() + std::ptrdiff_t(index);
+            Retire(std::move(*taken));
+            m_Actions.erase(taken);
             ++m_Version;
             if (m_Actions.empty())
                 return;
-            if (current->GetBlockTime() == 0.0f && depth < kMaxReruns)
+            if (instant && depth < kMaxReruns)
                 RunPass(depth + 1); // the next action starts in this frame
             return;
         }

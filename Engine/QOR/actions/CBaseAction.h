@@ -6,8 +6,7 @@ namespace QOR
 class CBaseObject;
 
 // A small timed step applied to a screen object, run by a CActionQueue.
-// Actions are not owned by the queue that runs them: whoever makes an action
-// deletes it, after it has left every queue.
+// The queue that is given an action owns it and deletes it (CActionQueue).
 class CBaseAction
 {
 public:

@@ -116,8 +116,11 @@ void CGameEngine::Load()
     m_Config.GetString(publisher, "publisher_name");
     m_PlayerManager.SetFolder(company, product, publisher);
     m_PlayerManager.LoadAll();
+    // The default profile too: it is current until a player is chosen, and
+    // what it earns then needs its texts.
     for (int i = 0; i < m_PlayerManager.GetSlotCount(); ++i)
         m_PlayerManager.GetSlot(i)->LoadDescriptions();
+    m_PlayerManager.GetDefaultPlayer()->LoadDescriptions();
     std::string startScene;
     m_Config.GetString(startScene, "start_scene");
     m_SceneManager.ShowScene(startScene);

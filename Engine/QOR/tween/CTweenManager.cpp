@@ -4,7 +4,7 @@
 #include "QOR/gui/CBaseObject.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <limits>
 
 namespace QOR
 {
@@ -33,7 +33,11 @@ void SetRange(CTweenManager::Range& range, float start, float target, float dela
 
 int CTweenManager::Append(TweenRecord record)
 {
-    record.id = std::rand() % 6000000;
+    // Ids come from a counter, never from rand(): two live tweens never share
+    // one, and making a tween leaves a seeded random sequence alone. 0 and -1
+    // are never given, so callers may keep either for "no tween".
+    record.id = m_NextId;
+    m_NextId = m_NextId == std::numeric_limits<int>::max() ? 1 : m_NextId + 1;
     record.elapsed = 0.0f;
     m_Running.push_back(record);
     return record.id;

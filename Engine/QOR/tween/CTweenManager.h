@@ -63,7 +63,7 @@ public:
         bool removed = false; // taken out while the loop runs; dropped after it
     };
 
-    // Each returns the new tween's id (two running tweens may share one).
+    // Each returns the new tween's id, unique among the manager's tweens.
     int AddMoveTween(CBaseObject* object, float x, float y, float duration, float delay = 0.0f,
                      TweenCallback callback = nullptr, int easeType = EASE_LINEAR, void* userData = nullptr);
     int AddAlphaTween(CBaseObject* object, float alpha, float duration, float delay = 0.0f,
@@ -95,5 +95,6 @@ private:
     std::vector<TweenRecord> m_Running;
     std::vector<TweenRecord> m_Finished;
     bool m_Updating = false;
+    int m_NextId = 1;
 };
 } // namespace QOR

@@ -16,8 +16,8 @@ using namespace QOR;
 
 namespace
 {
-// A queue inside a parent, stepped like the update walk steps it, with
-// actions owned by the test.
+// A queue inside a parent, stepped like the update walk steps it; the queue
+// owns the actions it is given.
 class ActionQueueTest : public ::testing::Test
 {
 protected:
@@ -31,13 +31,7 @@ protected:
     }
     void TearDown() override { SetDetachedTimeStep(0.0); }
 
-    template <class T, class... Args> T* Make(Args&&... args)
-    {
-        auto action = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = action.get();
-        owned.push_back(std::move(action));
-        return raw;
-    }
+    template <class T, class... Args> T* Make(Args&&... args) { return new T(std::forward<Args>(args)...); }
     CCallbackAction* Callback(int tag)
     {
         return Make<CCallbackAction>(reinterpret_cast<void*>(intptr_t(tag)), [](void* data)
@@ -48,7 +42,6 @@ protected:
     CBaseObject parent{"parent"};
     CActionQueue* queue = nullptr;
     CBaseObject* object = nullptr;
-    std::vector<std::unique_ptr<CBaseAction>> owned;
     static std::vector<int> calls;
 };
 std::vector<int> ActionQueueTest::calls;
@@ -166,19 +159,16 @@ TEST_F(ActionQueueTest, BezierMoveFollowsTheCurve)
 namespace
 {
 CActionQueue* g_queue;
-std::vector<std::unique_ptr<CBaseAction>> g_extra;
 } // namespace
 
 TEST_F(ActionQueueTest, CallbacksMayAddStopOrDestroyTheQueue)
 {
     g_queue = queue;
-    g_extra.clear();
     // Adds a new action to the running queue.
     queue->AddAction(Make<CCallbackAction>(nullptr,
                                            [](void*)
                                            {
-                                               g_extra.push_back(std::make_unique<CSleepAction>(0.1f));
-                                               g_queue->AddAction(g_extra.back().get());
+                                               g_queue->AddAction(new CSleepAction(0.1f));
                                                calls.push_back(1);
                                            }));
     // Stops the queue from inside its own walk.
@@ -201,5 +191,65 @@ TEST_F(ActionQueueTest, CallbacksMayAddStopOrDestroyTheQueue)
         Frame();
     EXPECT_EQ(parent.GetChild("ActionQueue"), nullptr);
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
-    g_extra.clear();
+}
+
+namespace
+{
+// Counts the live instances, so a test sees when the queue deletes one.
+struct CountedAction : CSleepAction
+{
+    explicit CountedAction(float seconds) : CSleepAction(seconds) { ++live; }
+    ~CountedAction() override { --live; }
+    static int live;
+};
+int CountedAction::live = 0;
+
+// Stops its own queue from inside its Start: it must still be alive when
+// Start returns to the queue.
+struct SelfStoppingAction : CountedAction
+{
+    SelfStoppingAction() : CountedAction(0.0f) {}
+    void Start() override
+    {
+        g_queue->Stop();
+        CountedAction::Start();
+        started = true;
+    }
+    bool started = false;
+};
+} // namespace
+
+TEST_F(ActionQueueTest, QueueDeletesActionsThatLeaveOrAreStoppedOrOutliveIt)
+{
+    CountedAction::live = 0;
+    // Leaving when finished.
+    queue->AddActions(new CountedAction(0.1f), new CountedAction(0.0f), nullptr);
+    EXPECT_EQ(CountedAction::live, 2);
+    for (int i = 0; i < 6 && !queue->IsEmpty(); ++i)
+        Frame();
+    EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_EQ(CountedAction::live, 0);
+
+    // Stopped, started or not.
+    queue->AddActions(new CountedAction(5.0f), new CountedAction(5.0f), nullptr);
+    Frame();
+    queue->Stop();
+    EXPECT_EQ(CountedAction::live, 0);
+
+    // Still queued when the queue is deleted with its parent.
+    {
+        CBaseObject owner("owner");
+        auto* inner = new CActionQueue();
+        owner.AddChild(inner);
+        inner->AddAction(new CountedAction(5.0f));
+    }
+    EXPECT_EQ(CountedAction::live, 0);
+
+    // Stopped from inside its own Start: deleted once the walk has returned.
+    g_queue = queue;
+    auto* self = new SelfStoppingAction();
+    queue->AddActions(self, new CountedAction(1.0f), nullptr);
+    Frame();
+    EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_EQ(CountedAction::live, 0);
 }

@@ -52,16 +52,17 @@ protected:
     CVideoObject* video = nullptr;
     CActionQueue* queue = nullptr;
     bool behindRan = false;
-    CCallbackAction behind{&behindRan, &PlayVideoActionTest::Mark};
+    // The action queued behind the video's; the queue owns it.
+    CCallbackAction* Behind() { return new CCallbackAction(&behindRan, &PlayVideoActionTest::Mark); }
 };
 } // namespace
 
 TEST_F(PlayVideoActionTest, WaitingActionHoldsTheQueueUntilTheVideoEnds)
 {
-    CPlayVideoAction play(video, true);
-    EXPECT_FLOAT_EQ(play.GetBlockTime(), 2.0f * video->GetDuration());
-    queue->AddAction(&play);
-    queue->AddAction(&behind);
+    auto* play = new CPlayVideoAction(video, true);
+    EXPECT_FLOAT_EQ(play->GetBlockTime(), 2.0f * video->GetDuration());
+    queue->AddAction(play);
+    queue->AddAction(Behind());
     Frame(0.0);
     EXPECT_FALSE(video->GetClip()->isPaused()) << "the action restarts the video";
     EXPECT_FALSE(behindRan);
@@ -73,9 +74,8 @@ TEST_F(PlayVideoActionTest, WaitingActionHoldsTheQueueUntilTheVideoEnds)
 
 TEST_F(PlayVideoActionTest, TwiceTheDurationReleasesAVideoThatNeverEnds)
 {
-    CPlayVideoAction play(video, true);
-    queue->AddAction(&play);
-    queue->AddAction(&behind);
+    queue->AddAction(new CPlayVideoAction(video, true));
+    queue->AddAction(Behind());
     video->GetClip()->setAutoRestart(true);
     for (int i = 0; i < 10 && !behindRan; ++i)
         Frame(0.1);
@@ -86,11 +86,11 @@ TEST_F(PlayVideoActionTest, ActionWithoutWaitBlocksNothingAndKeepsTheCallback)
 {
     bool ended = false;
     video->SetEndCallback(&ended, &PlayVideoActionTest::Mark);
-    CPlayVideoAction play(video, false);
-    EXPECT_FLOAT_EQ(play.GetBlockTime(), 0.0f);
+    auto* play = new CPlayVideoAction(video, false);
+    EXPECT_FLOAT_EQ(play->GetBlockTime(), 0.0f);
     EXPECT_EQ(video->GetEndCallbackData(), &ended);
-    queue->AddAction(&play);
-    queue->AddAction(&behind);
+    queue->AddAction(play);
+    queue->AddAction(Behind());
     Frame(0.0);
     Frame(0.0);
     EXPECT_TRUE(behindRan);

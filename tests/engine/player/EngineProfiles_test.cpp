@@ -103,3 +103,22 @@ TEST_F(EngineProfilesTest, ConfigurationNamesTheFolderAndDecidesTheDefaultPlayer
         fs::remove_all(folder);
     }
 }
+
+namespace
+{
+struct DescribedPlayer : QOR::CBasePlayer
+{
+    void LoadDescriptions() override { ++descriptions; }
+    int descriptions = 0;
+};
+} // namespace
+
+TEST_F(EngineProfilesTest, LoadDescribesEverySlotAndTheDefaultProfileOnce)
+{
+    auto& players = m_Engine->m_PlayerManager;
+    players.CreatePlayerSlots<DescribedPlayer>(3);
+    m_Engine->Load();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<DescribedPlayer*>(players.GetSlot(i))->descriptions, 1) << i;
+    EXPECT_EQ(static_cast<DescribedPlayer*>(players.GetDefaultPlayer())->descriptions, 1);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
 #include <vector>
 
 using namespace QOR;
@@ -155,6 +157,26 @@ TEST_F(TweenTest, RemoveTweenUnknownIdAndInsideACallback)
     tweens.Update(20.0f);
     EXPECT_EQ(g_calls, std::vector<int>{1}) << "the removed tween's callback never runs";
     EXPECT_EQ(s_victim, -1);
+}
+
+TEST_F(TweenTest, IdsAreUniqueAndSpendNoRandomDraw)
+{
+    // Under the old draw from rand() two of 3000 tweens shared an id almost
+    // surely, and cancelling one stopped the other.
+    CBaseObject a("a"), b("b");
+    std::srand(77);
+    const int expected = std::rand();
+    std::srand(77);
+    std::set<int> ids;
+    for (int i = 0; i < 3000; ++i)
+        ids.insert(tweens.AddMoveTween(i % 2 ? &a : &b, 10.0f, 0.0f, 1.0f));
+    EXPECT_EQ(std::rand(), expected) << "making tweens must not move a seeded sequence";
+    EXPECT_EQ(ids.size(), 3000u);
+    EXPECT_EQ(ids.count(0) + ids.count(-1), 0u) << "0 and -1 stand for no tween";
+
+    int victim = *ids.rbegin();
+    tweens.RemoveTween(&victim);
+    EXPECT_EQ(tweens.GetRunningCount(), 2999u);
 }
 
 TEST_F(TweenTest, DeletedObjectLeavesNoTweenBehind)

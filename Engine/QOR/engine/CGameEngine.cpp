@@ -40,6 +40,8 @@ CGameEngine::~CGameEngine()
 {
     // Scenes and the cursor hold resources of the cache, which goes before them.
     m_SceneManager.DestroyScenes();
+    // Streamed sounds decode from the cache's bytes, and the cache goes first.
+    m_SoundManager.Shutdown();
     delete m_Cursor;
     m_Cursor = nullptr;
     if (g_Engine == this)

@@ -123,6 +123,27 @@ endforeach()
 # xml/quiltora_levels/balance.xml.
 qor_data_level(1 quilt 640 480 101 4 3 static=5)
 
+# Trophy medals and the closed medal (tools/datagen/TrophyPainter.h).
+function(qor_data_trophy rel emblem hue)
+  qor_data_rule(OUTPUTS ${rel} ARGS trophy ${emblem} 128 ${hue} ${rel})
+  set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} PARENT_SCOPE)
+endfunction()
+qor_data_trophy(images/trophy/closed.png closed 0)
+qor_data_trophy(images/trophy/trophy_0.png flag 0.08)
+qor_data_trophy(images/trophy/trophy_1.png patch 0.12)
+qor_data_trophy(images/trophy/trophy_2.png star 0.15)
+qor_data_trophy(images/trophy/trophy_3.png bulb 0.55)
+qor_data_trophy(images/trophy/trophy_4.png check 0.33)
+qor_data_trophy(images/trophy/trophy_5.png patch 0.6)
+qor_data_trophy(images/trophy/trophy_6.png chain 0.7)
+qor_data_trophy(images/trophy/trophy_7.png hand 0.45)
+qor_data_trophy(images/trophy/trophy_8.png clock 0.0)
+qor_data_trophy(images/trophy/trophy_9.png clock 0.9)
+qor_data_trophy(images/trophy/trophy_10.png coin 0.13)
+qor_data_trophy(images/trophy/trophy_11.png crown 0.8)
+# The particle of the hint and landing emitters.
+qor_data_rule(OUTPUTS images/particles/hint_particle.png ARGS particle 32 images/particles/hint_particle.png)
+
 # The main atlas: its pictures are painted from the manifest.
 qor_data_rule(OUTPUTS atlases/quiltora.xml atlases/quiltora_0.png
   ARGS atlas ${CMAKE_CURRENT_SOURCE_DIR}/recipes/atlas_quiltora.xml atlases/quiltora.xml atlases/quiltora_0.png

@@ -2,6 +2,7 @@
 
 #include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CCursorObject.h"
+#include "quiltoras/CQuiltorasPlayer.h"
 #include "win32/Windows.h"
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ void PrepareGame(QOR::CGameEngine& engine)
 
     engine.Init();
     engine.m_Cursor->SetCursorImage("normal", "images/cursor.png");
-    engine.m_PlayerManager.CreatePlayerSlots<QOR::CBasePlayer>(8);
+    engine.m_PlayerManager.CreatePlayerSlots<quiltoras::CQuiltorasPlayer>(8);
 }
 
 void InitGame()

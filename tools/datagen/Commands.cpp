@@ -7,6 +7,7 @@
 #include "PieceCutter.h"
 #include "PngFile.h"
 #include "SoundSynth.h"
+#include "TrophyPainter.h"
 #include "VideoMaker.h"
 #include "VorbisWriter.h"
 #include "WidgetPainter.h"
@@ -177,11 +178,27 @@ int Cut(const std::vector<std::string>& args)
     return 0;
 }
 
+// trophy <emblem> <side> <hue> <out.png>
+int Trophy(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 4, "trophy <emblem> <side> <hue> <out.png>");
+    WritePng(args[4], PaintTrophy(args[1], ToInt(args[2]), std::stof(args[3])));
+    return 0;
+}
+
+// particle <side> <out.png>
+int Particle(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 2, "particle <side> <out.png>");
+    WritePng(args[2], PaintParticle(ToInt(args[1])));
+    return 0;
+}
+
 const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
 {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
-        {"atlas", Atlas}, {"cut", Cut},     {"picture", Picture}, {"font", Font},
-        {"sound", Sound}, {"video", Video}, {"widget", Widget},
+        {"atlas", Atlas}, {"cut", Cut},       {"picture", Picture}, {"font", Font},         {"sound", Sound},
+        {"video", Video}, {"widget", Widget}, {"trophy", Trophy},   {"particle", Particle},
     };
     return table;
 }

@@ -45,28 +45,6 @@ function(qor_data_font name face size)
   set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} PARENT_SCOPE)
 endfunction()
 
-# qor_data_level(<id> <picture kind> <width> <height> <seed> <columns> <rows> [cut options])
-# A level's picture is painted, then cut into its patch pictures (object,
-# volume and icon of each), its scene file and its map thumbnail. The cut
-# options are those of "qor_datagen cut" (origin=, static=, icon=).
-function(qor_data_level id kind width height seed columns rows)
-  set(picture ${CMAKE_BINARY_DIR}/data-work/level_${id}.png)
-  add_custom_command(OUTPUT ${picture}
-    COMMAND qor_datagen picture ${kind} ${width} ${height} ${seed} ${picture}
-    DEPENDS qor_datagen VERBATIM)
-  math(EXPR last "${columns} * ${rows} - 1")
-  set(outs xml/quiltora_levels/${id}/scene.xml images/map/small_images/${id}.png)
-  foreach(p RANGE ${last})
-    list(APPEND outs images/level_${id}/${p}_object.png images/level_${id}/${p}_volume.png
-      images/level_${id}/${p}_icon.png)
-  endforeach()
-  qor_data_rule(OUTPUTS ${outs}
-    ARGS cut ${picture} ${columns} ${rows} ${seed} images/level_${id} xml/quiltora_levels/${id}/scene.xml
-      thumb=images/map/small_images/${id}.png:120x90 ${ARGN}
-    DEPENDS ${picture})
-  set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} PARENT_SCOPE)
-endfunction()
-
 file(MAKE_DIRECTORY ${QOR_RESOURCES_DIR})
 
 # Fonts: every entry of xml/fonts.xml.
@@ -84,10 +62,10 @@ qor_data_picture(images/cursor.png cursor 32 32 0)
 qor_data_picture(images/edition_badge_desktop.png logo 64 64 3)
 qor_data_picture(localization/en/logo.png logo 256 256 1)
 qor_data_picture(localization/ru/logo.png logo 256 256 2)
-qor_data_picture(images/bg/blue.png waves 1366 768 1)
-qor_data_picture(images/bg/green.png landscape 1366 768 2)
-qor_data_picture(images/bg/red.png quilt 1366 768 3)
-qor_data_picture(images/bg/night.png night 1366 768 4)
+# The cloths under the level's workspace, one per "bg_color" of the levels.
+foreach(bg blue green red night sand)
+  qor_data_picture(images/bg/${bg}.png table_${bg} 1366 768 1)
+endforeach()
 qor_data_picture(images/pictures/landscape_1.png landscape 640 480 11)
 qor_data_picture(images/pictures/flowers_1.png flowers 640 480 12)
 qor_data_picture(images/pictures/quilt_1.png quilt 640 480 13)
@@ -119,9 +97,14 @@ foreach(state normal over clicked disabled)
     ARGS widget button ${state} 240 72 0.08 images/gui/buttons/game/wide/${state}.png)
 endforeach()
 
-# Levels: a sample of the cutter's output; the level list itself is
-# xml/quiltora_levels/balance.xml.
-qor_data_level(1 quilt 640 480 101 4 3 static=5)
+# Levels: the list from the generator's balance rule, and one rule per level
+# that paints and cuts it (its patch pictures are made alongside the two
+# files named here).
+qor_data_rule(OUTPUTS xml/quiltora_levels/balance.xml ARGS balance xml/quiltora_levels/balance.xml)
+foreach(id RANGE 1 150)
+  qor_data_rule(OUTPUTS xml/quiltora_levels/${id}/scene.xml images/map/small_images/${id}.png
+    ARGS level ${id} .)
+endforeach()
 
 # Trophy medals and the closed medal (tools/datagen/TrophyPainter.h).
 function(qor_data_trophy rel emblem hue)

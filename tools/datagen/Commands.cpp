@@ -3,6 +3,7 @@
 #include "AtlasPacker.h"
 #include "FileUtil.h"
 #include "FontBaker.h"
+#include "LevelSet.h"
 #include "Painter.h"
 #include "PieceCutter.h"
 #include "PngFile.h"
@@ -194,11 +195,28 @@ int Particle(const std::vector<std::string>& args)
     return 0;
 }
 
+// balance <out.xml>: the level list, from the balance rule.
+int Balance(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 1, "balance <out.xml>");
+    WriteFileText(args[1], BalanceXml());
+    return 0;
+}
+
+// level <number> <data folder>: one level's pictures, scene file and thumbnail.
+int Level(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 2, "level <number> <data folder>");
+    MakeLevel(ToInt(args[1]), args[2]);
+    return 0;
+}
+
 const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
 {
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
-        {"atlas", Atlas}, {"cut", Cut},       {"picture", Picture}, {"font", Font},         {"sound", Sound},
-        {"video", Video}, {"widget", Widget}, {"trophy", Trophy},   {"particle", Particle},
+        {"atlas", Atlas},     {"balance", Balance}, {"cut", Cut},           {"level", Level},
+        {"picture", Picture}, {"font", Font},       {"sound", Sound},       {"video", Video},
+        {"widget", Widget},   {"trophy", Trophy},   {"particle", Particle},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "Painter.h"
 
+#include "LevelPictures.h"
 #include "Rng.h"
 
 #include <cmath>
@@ -274,11 +275,17 @@ using PaintFn = std::function<Image(int, int, Rng&)>;
 
 const std::map<std::string, PaintFn>& Kinds()
 {
-    static const std::map<std::string, PaintFn> kinds{
-        {"gradient", Gradient}, {"landscape", Landscape}, {"flowers", Flowers},
-        {"quilt", Quilt},       {"mosaic", Mosaic},       {"waves", Waves},
-        {"night", Night},       {"cursor", Cursor},       {"logo", Logo},
-    };
+    static const std::map<std::string, PaintFn> kinds = []
+    {
+        std::map<std::string, PaintFn> all{
+            {"gradient", Gradient}, {"landscape", Landscape}, {"flowers", Flowers},
+            {"quilt", Quilt},       {"mosaic", Mosaic},       {"waves", Waves},
+            {"night", Night},       {"cursor", Cursor},       {"logo", Logo},
+        };
+        for (const SewnKind& kind : SewnKinds())
+            all.emplace(kind.name, kind.paint);
+        return all;
+    }();
     return kinds;
 }
 } // namespace

@@ -17,6 +17,12 @@ struct CutOptions
     // so the file carries that offset added.
     int workspaceWidth = 800, workspaceHeight = 620;
     int sceneWidth = 1024, sceneHeight = 768;
+    // How the shared edges are cut: 0 round bumps, 1 knobbed tabs, 2 gentle
+    // S-curves, 3 a mix of all three.
+    int edgeStyle = 0;
+    bool pinked = false; // inner edges zigzag as if cut with pinking shears
+    int stitchInset = 0; // > 0: a running stitch this far inside every outline
+    Rgba thread = {245, 236, 214, 255};
 };
 
 struct Piece

@@ -140,8 +140,8 @@ Col FabricColour(const Prepared& p, float x, float y)
         const float t = Frac((x * 0.5f + y) / 3.0f);
         k = 1 - 0.12f * (t < 0.5f ? 1.0f : 0.0f) + (Hash01(int(x), int(y) / 3, f.seed) - 0.5f) * 0.05f;
     }
-    else if (f.weave > 0 && (f.print == Print::Solid || f.print == Print::Gingham || f.print == Print::Plaid ||
-                             f.print == Print::Checks))
+    else if (f.weave > 0 && (f.print == Print::Solid || f.print == Print::Gingham ||
+                             f.print == Print::Plaid || f.print == Print::Checks))
     {
         const int ix = int(std::floor(x / 3)), iy = int(std::floor(y / 3));
         const bool over = ((ix + iy) & 1) != 0;

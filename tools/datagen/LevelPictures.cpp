@@ -621,7 +621,7 @@ Image SewnNight(int w, int h, Rng& rng)
             Fabric velvet = Cloth(rng, bands[size_t(i)], bands[size_t(i)], Print::Velvet, 10);
             Finish f = Ground(u, 3, 26);
             f.quiltCentre = moon;
-            f.quiltThread = Tint(bands[size_t(i)], 1.5f);
+            f.quiltThread = Tint(bands[size_t(i)], 1.18f);
             cv.Sew({Band(-30, W + 30, H + 30,
                          [&](float x) { return i == 0 ? -30.0f : top + 7 * u * std::sin(x / W * 9 + ph); })},
                    velvet, f);
@@ -846,7 +846,7 @@ void Flower(Canvas& cv, Rng& rng, Pt head, float ground, float size, float u, co
     }
     const Col petal = Pick(rng, scheme);
     const Fabric petals = AnyPrint(rng, petal, Tint(petal, 1.35f), u);
-    const float r = size * 0.32f;
+    const float r = size * 0.42f;
     switch (rng.Int(0, 3))
     {
     case 0: // daisy
@@ -1063,19 +1063,20 @@ Image SewnStillLife(int w, int h, Rng& rng)
         std::swap(order[size_t(i)], order[size_t(rng.Int(0, i))]);
     for (int i = 0; i < things; ++i)
     {
-        const float x = W * (i + 0.5f) / things + rng.Range(-0.05f, 0.05f) * W;
+        const float x = W * (0.24f + 0.52f * float(i) / float(things - 1)) + rng.Range(-0.03f, 0.03f) * W;
         const float base = table + rng.Range(20, 40) * u;
         Finish f = Applique(u);
         switch (order[size_t(i)])
         {
         case 0: // vase of flowers
         {
-            const float vh = rng.Range(140, 190) * u, vw = vh * rng.Range(0.28f, 0.4f);
-            for (int k = rng.Int(3, 5); k > 0; --k)
+            const float vh = rng.Range(190, 240) * u, vw = vh * rng.Range(0.28f, 0.36f);
+            const int stems = rng.Int(3, 5);
+            for (int k = 0; k < stems; ++k)
             {
-                const float fx = x + rng.Range(-1.0f, 1.0f) * vw * 1.3f;
-                Flower(cv, rng, {fx, base - vh - rng.Range(40, 110) * u}, base - vh * 0.6f,
-                       rng.Range(70, 100) * u, u, scheme);
+                const float fx = x + (float(k) - float(stems - 1) / 2) * vw * 0.95f + rng.Range(-8, 8) * u;
+                Flower(cv, rng, {fx, base - vh - rng.Range(30, 100) * u}, base - vh * 0.6f,
+                       rng.Range(80, 110) * u, u, scheme);
             }
             const Col glaze = Pick(rng, scheme);
             cv.Sew({Lathe(x, base, vh,
@@ -1088,7 +1089,7 @@ Image SewnStillLife(int w, int h, Rng& rng)
         }
         case 1: // bowl of fruit
         {
-            const float bw = rng.Range(120, 170) * u;
+            const float bw = rng.Range(180, 230) * u;
             for (int k = 0; k < 3; ++k)
                 Fruit(cv, rng, {x + (k - 1) * bw * 0.42f, base - bw * 0.42f - (k == 1 ? bw * 0.12f : 0.0f)},
                       bw * 0.22f, u);
@@ -1104,7 +1105,7 @@ Image SewnStillLife(int w, int h, Rng& rng)
         }
         case 2: // teapot
         {
-            const float r = rng.Range(55, 75) * u;
+            const float r = rng.Range(80, 100) * u;
             const Col glaze = Pick(rng, scheme);
             const Fabric cloth = AnyPrint(rng, glaze, Tint(glaze, 1.4f), u);
             const Pt body{x, base - r * 0.95f};
@@ -1124,7 +1125,7 @@ Image SewnStillLife(int w, int h, Rng& rng)
         }
         default: // cups
         {
-            const float cw = rng.Range(40, 55) * u;
+            const float cw = rng.Range(55, 70) * u;
             for (int k = 0; k < 2; ++k)
             {
                 const float cx = x + (k - 0.5f) * cw * 2.4f, cb = base - k * 4 * u;

@@ -64,8 +64,8 @@ const std::vector<std::string>& BackgroundNames()
 // the last:
 // - patches: the grid nearest 6 + 34 t^0.9 (6 on level 1, 40 on level 150);
 //   turned levels use a smaller picture and stop at 24 patches;
-// - sewn-on patches: from level 8, every third flat level shows n / 10 (at
-//   least one) of its patches in place from the start;
+// - sewn-on patches: from level 8, every third flat level shows 1 + n / 50
+//   of its patches in place from the start;
 // - dealt patches ("patch_count"): every dealable patch, except on the rest
 //   levels (n % 10 == 7 from level 17), where a fifth of them (at least two)
 //   are laid in place by the loader;
@@ -105,7 +105,7 @@ LevelPlan PlanLevel(int n)
             ids[size_t(i)] = i;
         for (int i = total - 1; i > 0; --i)
             std::swap(ids[size_t(i)], ids[size_t(rng.Int(0, i))]);
-        ids.resize(size_t(std::max(1, n / 10)));
+        ids.resize(size_t(1 + n / 50));
         std::sort(ids.begin(), ids.end());
         p.staticIds = ids;
     }
@@ -142,7 +142,7 @@ void MakeLevel(int n, const std::string& root)
     options.columns = p.columns;
     options.rows = p.rows;
     options.seed = p.cutSeed;
-    options.iconSize = 84;
+    options.iconSize = 76;
     options.edgeStyle = p.edgeStyle;
     options.pinked = p.pinked;
     options.stitchInset = 6;

@@ -119,7 +119,7 @@ std::vector<Point> Pinked(const std::vector<Point>& pts, Point end, float tooth)
         float at = tooth - carry;
         for (; at < len; at += tooth, ++k)
         {
-            const float t = at / len, off = (k & 1) ? tooth * 0.45f : -tooth * 0.45f;
+            const float t = at / len, off = (k & 1) ? tooth * 0.35f : -tooth * 0.35f;
             out.push_back({p.x + (q.x - p.x) * t + nx * off, p.y + (q.y - p.y) * t + ny * off});
         }
         carry = len - (at - tooth);
@@ -242,7 +242,8 @@ void StitchOutline(Image& object, const std::vector<float>& xy, float inset, Rgb
                     if (cover <= 0)
                         continue;
                     // The hole's shade a little below, then the thread itself.
-                    object.Blend(x + 1, y + 1, {40, 30, 20, 60}, cover * 0.5f);
+                    if (object.Get(x + 1, y + 1).a == 255)
+                        object.Blend(x + 1, y + 1, {40, 30, 20, 60}, cover * 0.5f);
                     object.Blend(x, y, thread, cover * 0.6f);
                 }
         }
@@ -285,8 +286,8 @@ std::vector<Piece> CutPicture(const Image& picture, const CutOptions& o)
                                                {Edge::Tab, Edge::Wave, Edge::Bump}};
         const Edge kind = kStyles[std::clamp(o.edgeStyle, 0, 3)][rng.Next() % 3];
         const std::vector<Point> curve =
-            EdgeCurve(a, b, kind, sign, centre, kind == Edge::Tab ? tab * 0.85f : tab);
-        return o.pinked ? Pinked(curve, b, std::max(4.0f, tab * 0.3f)) : curve;
+            EdgeCurve(a, b, kind, sign, centre, kind == Edge::Tab ? tab * 1.2f : tab);
+        return o.pinked ? Pinked(curve, b, std::max(3.0f, tab * 0.2f)) : curve;
     };
     std::vector<std::vector<Point>> horizontal(size_t(o.columns) * (o.rows + 1)),
         vertical(size_t(o.columns + 1) * o.rows);

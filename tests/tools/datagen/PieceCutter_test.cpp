@@ -15,15 +15,20 @@ TEST(PieceCutter, PiecesReassembleThePicture)
 {
     const struct
     {
-        int columns, rows;
-    } grids[] = {{1, 1}, {4, 3}, {5, 5}};
+        int columns, rows, edgeStyle;
+        bool pinked;
+    } grids[] = {{1, 1, 0, false}, {4, 3, 0, false}, {5, 5, 0, false}, {4, 3, 1, false},
+                 {4, 3, 2, false}, {5, 4, 3, false}, {4, 3, 1, true},  {5, 4, 3, true}};
     const datagen::Image picture = datagen::PaintPicture("quilt", 300, 240, 3);
     for (const auto& g : grids)
     {
-        SCOPED_TRACE(std::to_string(g.columns) + "x" + std::to_string(g.rows));
+        SCOPED_TRACE(std::to_string(g.columns) + "x" + std::to_string(g.rows) + " style " +
+                     std::to_string(g.edgeStyle) + (g.pinked ? " pinked" : ""));
         datagen::CutOptions options;
         options.columns = g.columns;
         options.rows = g.rows;
+        options.edgeStyle = g.edgeStyle;
+        options.pinked = g.pinked;
         const auto pieces = datagen::CutPicture(picture, options);
         ASSERT_EQ(pieces.size(), size_t(g.columns * g.rows));
         std::vector<int> alpha(size_t(picture.Width()) * picture.Height(), 0);
@@ -141,4 +146,36 @@ TEST(PieceCutter, ScenePlacesCarryTheLoadersOffsetForTheGivenSizes)
         EXPECT_EQ(n, pieces.size());
     }
     std::filesystem::remove_all(dir);
+}
+
+// The running stitch lies on the cloth: it changes colours inside the
+// outline only, never the outline itself.
+TEST(PieceCutter, StitchesStayInsideTheOutline)
+{
+    const datagen::Image picture = datagen::PaintPicture("sewn_quilt", 320, 240, 4);
+    datagen::CutOptions plain;
+    plain.columns = 4;
+    plain.rows = 3;
+    plain.edgeStyle = 3;
+    datagen::CutOptions stitched = plain;
+    stitched.stitchInset = 6;
+    const auto a = datagen::CutPicture(picture, plain), b = datagen::CutPicture(picture, stitched);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        int changed = 0;
+        for (int y = 0; y < a[i].object.Height(); ++y)
+            for (int x = 0; x < a[i].object.Width(); ++x)
+            {
+                const datagen::Rgba p = a[i].object.Get(x, y), q = b[i].object.Get(x, y);
+                ASSERT_EQ(p.a, q.a);
+                if (p.r != q.r || p.g != q.g || p.b != q.b)
+                {
+                    ++changed;
+                    EXPECT_EQ(p.a, 255);
+                }
+            }
+        EXPECT_GT(changed, 50);
+    }
 }

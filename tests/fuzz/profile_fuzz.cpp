@@ -1,8 +1,10 @@
 // Feeds the profile readers arbitrary bytes. The first byte picks the reader:
-// even for "players.dat", odd for a profile document. A profile that loads
+// even for "players.dat" (with its list of a pending change), odd for a
+// profile document. A profile that loads
 // must also come back the same after being written by our own writer, or a
 // name the player typed could make a file the game cannot read again.
 #include "QOR/player/CBasePlayer.h"
+#include "QOR/player/CProfileSetFiles.h"
 #include "QOR/player/ProfileFiles.h"
 #include "QOR/player/ProfileFormat.h"
 
@@ -18,8 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if ((data[0] & 1) == 0)
     {
         int current = 0;
-        QOR::ParsePlayersFile(bytes, current);
+        std::string pending;
+        QOR::ParsePlayersFile(bytes, current, &pending);
         QOR::DecodeSizeRecord(bytes);
+        // A list that decodes must come back the same from our own encoder.
+        if (auto list = QOR::DecodePendingList(pending, 8))
+            if (QOR::DecodePendingList(QOR::EncodePendingList(*list), 8)->size() != list->size())
+                std::abort();
         return 0;
     }
 

@@ -1,7 +1,10 @@
 #include "QOR/player/CBasePlayer.h"
 
 #include "QOR/core/StringUtils.h"
+#include "QOR/player/PlayerName.h"
 #include "QOR/player/ProfileFormat.h"
+
+#include <algorithm>
 
 namespace QOR
 {
@@ -15,6 +18,20 @@ void AddValue(pugi::xml_node parent, const char* name, const std::string& value)
 void AddBool(pugi::xml_node parent, const char* name, bool value)
 {
     AddValue(parent, name, value ? "true" : "false");
+}
+
+std::wstring ReadName(pugi::xml_node node)
+{
+    std::wstring name = Utf8ToWide(node.attribute("value").value());
+    if (name.size() > kMaxPlayerNameLength)
+        name.resize(kMaxPlayerNameLength);
+    return name;
+}
+
+// The range the options window's sliders cover.
+float ReadVolume(pugi::xml_node node)
+{
+    return std::clamp(ParseVolume(node.attribute("value").value()), 0.0f, 100.0f);
 }
 } // namespace
 
@@ -41,11 +58,11 @@ void CBasePlayer::Save(pugi::xml_node document)
 void CBasePlayer::Load(pugi::xml_node document)
 {
     pugi::xml_node system = document.child("system");
-    m_Name = Utf8ToWide(system.child("name").attribute("value").value());
+    m_Name = ReadName(system.child("name"));
     m_Created = system.child("created").attribute("value").as_bool();
     m_Fullscreen = system.child("fullscreen").attribute("value").as_bool();
-    m_SoundVolume = ParseVolume(system.child("sound_volume").attribute("value").value());
-    m_MusicVolume = ParseVolume(system.child("music_volume").attribute("value").value());
+    m_SoundVolume = ReadVolume(system.child("sound_volume"));
+    m_MusicVolume = ReadVolume(system.child("music_volume"));
     m_CustomCursor = system.child("custom_cursor").attribute("value").as_bool();
 }
 
@@ -54,7 +71,7 @@ bool ReadProfileName(pugi::xml_node document, std::wstring& name)
     pugi::xml_node node = document.child("system").child("name");
     if (!node)
         return false;
-    name = Utf8ToWide(node.attribute("value").value());
+    name = ReadName(node);
     return true;
 }
 } // namespace QOR

@@ -15,26 +15,28 @@ namespace QOR
 {
 namespace
 {
-void ReportCorrupted(const std::wstring& path)
+void Report(const char* format, const std::wstring& path)
 {
-    LogInfo("File is corrupted! %s", WideToUtf8(path).c_str());
-}
-
-void ReportNotSaved(const std::wstring& path)
-{
-    LogInfo("Could not save file! %s", WideToUtf8(path).c_str());
+    LogInfo(format, WideToUtf8(path).c_str());
 }
 } // namespace
 
-CPlayerManager::CPlayerManager() : m_IO(&CSaveFileIO::System())
+CPlayerManager::CPlayerManager() : m_IO(&CSaveFileIO::System()), m_Files(*m_IO)
 {
     CreatePlayerSlots(0, [] { return std::make_unique<CBasePlayer>(); });
+}
+
+void CPlayerManager::SetFileIO(CSaveFileIO* io)
+{
+    m_IO = io ? io : &CSaveFileIO::System();
+    m_Files.SetFileIO(*m_IO);
 }
 
 void CPlayerManager::CreatePlayerSlots(int count, const std::function<std::unique_ptr<CBasePlayer>()>& make)
 {
     count = std::clamp(count, 0, kMaxSlots);
     m_SlotCount = count;
+    m_Kept.fill(false);
     m_Slots.clear();
     for (int i = 0; i < count; ++i)
     {
@@ -61,12 +63,13 @@ void CPlayerManager::SetFolderPath(const std::wstring& folder)
     // An empty folder stays empty: nothing is read or written then.
     if (!m_Folder.empty() && m_Folder.back() != L'/')
         m_Folder += L'/';
-    m_PlayersFilePath = m_Folder + L"players.dat";
+    m_Files.SetFolder(m_Folder);
+    m_PlayersFilePath = m_Files.GetPlayersPath();
 }
 
 std::wstring CPlayerManager::GetSlotFilePath(int position) const
 {
-    return m_Folder + L"player_" + IntToWString(position) + L".dat";
+    return m_Files.GetSlotPath(position);
 }
 
 CBasePlayer* CPlayerManager::GetSlot(int position) const
@@ -76,16 +79,34 @@ CBasePlayer* CPlayerManager::GetSlot(int position) const
     return m_Slots[size_t(position)].get();
 }
 
+bool CPlayerManager::IsSlotKept(int position) const
+{
+    return position >= 0 && position < m_SlotCount && m_Kept[size_t(position)];
+}
+
+bool CPlayerManager::IsUsable(int position) const
+{
+    CBasePlayer* slot = GetSlot(position);
+    return slot && slot->m_Created && !IsSlotKept(position);
+}
+
+void CPlayerManager::SetCurrentIndex(int index)
+{
+    if (!IsSlotKept(index))
+        m_CurrentIndex = index;
+}
+
 CBasePlayer* CPlayerManager::GetCurrentPlayer()
 {
     CBasePlayer* slot = GetSlot(m_CurrentIndex);
-    return slot ? slot : m_DefaultPlayer.get();
+    return slot && !IsSlotKept(m_CurrentIndex) ? slot : m_DefaultPlayer.get();
 }
 
 bool CPlayerManager::AnyProfileFileExists()
 {
+    // Existing, not opening: an unreadable file must not pass for a first start.
     for (int i = 0; i < m_SlotCount; ++i)
-        if (FileOpens(*m_IO, GetSlotFilePath(i)))
+        if (m_IO->Exists(GetSlotFilePath(i)))
             return true;
     return false;
 }
@@ -100,11 +121,9 @@ void CPlayerManager::LoadAll()
         ApplyCurrentSettings();
         return;
     }
-    // Saves cut off by a crash are finished or dropped before anything is read.
-    for (int i = 0; i < m_SlotCount; ++i)
-        RecoverProfileFiles(*m_IO, GetSlotFilePath(i));
-    if (FileOpens(*m_IO, TempPathOf(m_PlayersFilePath)))
-        m_IO->Remove(TempPathOf(m_PlayersFilePath));
+    // A save cut off by a crash is finished or dropped before anything is read.
+    m_Files.Recover(m_SlotCount);
+    m_Kept.fill(false);
 
     if (g_Engine)
         g_Engine->m_Config.GetBool(m_UseDefaultPlayer, "use_default_player");
@@ -115,6 +134,11 @@ void CPlayerManager::LoadAll()
         LoadPlayersFile();
         for (int i = 0; i < m_SlotCount; ++i)
             LoadSlot(i);
+        if (m_CurrentIndex >= 0 && !IsUsable(m_CurrentIndex))
+        {
+            LogInfo("Current player %d is not created!", m_CurrentIndex);
+            m_CurrentIndex = -1;
+        }
     }
     else if (m_UseDefaultPlayer && m_SlotCount > 0)
     {
@@ -130,12 +154,13 @@ void CPlayerManager::LoadAll()
 void CPlayerManager::LoadPlayersFile()
 {
     std::string bytes;
-    if (!ReadWholeFile(*m_IO, m_PlayersFilePath, bytes))
+    ReadResult read = ReadFileUpTo(*m_IO, m_PlayersFilePath, kMaxProfileFileSize, bytes);
+    if (read == ReadResult::Missing || read == ReadResult::Unreadable)
         return;
     int current = 0;
-    if (!ParsePlayersFile(bytes, current))
+    if (read == ReadResult::TooLarge || !ParsePlayersFile(bytes, current))
     {
-        ReportCorrupted(m_PlayersFilePath);
+        Report("File is corrupted! %s", m_PlayersFilePath);
         return;
     }
     m_CurrentIndex = current >= -1 && current < m_SlotCount ? current : -1;
@@ -147,22 +172,35 @@ void CPlayerManager::LoadSlot(int position)
     std::wstring path = GetSlotFilePath(position);
     slot.m_FilePath = path;
     std::string content;
-    if (!ReadWholeFile(*m_IO, path, content))
+    ReadResult read = ReadFileUpTo(*m_IO, path, kMaxProfileFileSize, content);
+    if (read == ReadResult::Missing)
         return;
+    if (read == ReadResult::Unreadable)
+    {
+        Report("Could not read file! %s", path);
+        KeepSlot(position);
+        return;
+    }
+    pugi::xml_document document;
+    bool whole = ParseDocument(content, document) && read == ReadResult::Read;
+    if (whole && !document.child("system"))
+    {
+        Report("File is not a profile! %s", path);
+        KeepSlot(position);
+        return;
+    }
     std::wstring sizePath = SizeRecordPath(path);
     std::string record;
     std::optional<uint32_t> size;
-    if (ReadWholeFile(*m_IO, sizePath, record))
+    if (ReadFileUpTo(*m_IO, sizePath, 4, record) == ReadResult::Read)
         size = DecodeSizeRecord(record);
-
-    pugi::xml_document document;
-    bool whole = ParseDocument(content, document);
-    if (size && *size == content.size() && whole)
+    if (whole && size && *size == content.size())
     {
         slot.Load(document);
         return;
     }
-    ReportCorrupted(sizePath);
+    // The record is to blame only when it is missing or not a record at all.
+    Report("File is corrupted! %s", size ? path : sizePath);
     slot.Reset();
     slot.m_Corrupted = true;
     std::wstring name;
@@ -170,55 +208,58 @@ void CPlayerManager::LoadSlot(int position)
         slot.SetName(name);
 }
 
-bool CPlayerManager::SavePlayersFile()
+void CPlayerManager::KeepSlot(int position)
 {
-    if (m_Folder.empty())
-        return false;
-    if (WriteFileSafely(*m_IO, m_PlayersFilePath, MakePlayersFile(m_CurrentIndex)))
-        return true;
-    ReportNotSaved(m_PlayersFilePath);
-    return false;
+    m_Kept[size_t(position)] = true;
+    m_Slots[size_t(position)]->m_Created = true;
+    m_Slots[size_t(position)]->m_Corrupted = false;
 }
 
-bool CPlayerManager::WriteSlot(int position)
+CProfileSetFiles::Write CPlayerManager::SlotWrite(int position)
 {
     CBasePlayer& slot = *m_Slots[size_t(position)];
     pugi::xml_document document;
     slot.Save(document);
-    std::wstring path = GetSlotFilePath(position);
-    slot.m_FilePath = path;
-    if (WriteProfileFiles(*m_IO, path, DocumentToText(document)))
-        return true;
-    ReportNotSaved(path);
-    return false;
+    slot.m_FilePath = GetSlotFilePath(position);
+    return {position, DocumentToText(document)};
+}
+
+bool CPlayerManager::SavePlayersFile()
+{
+    if (m_Folder.empty())
+        return false;
+    return m_Files.Commit(m_CurrentIndex, {}, {});
 }
 
 bool CPlayerManager::SaveAll()
 {
     if (m_Folder.empty())
         return false;
-    bool ok = SavePlayersFile();
+    std::vector<CProfileSetFiles::Write> writes;
+    std::vector<int> removes;
     for (int i = 0; i < m_SlotCount; ++i)
     {
+        if (IsSlotKept(i))
+            continue;
         if (m_Slots[size_t(i)]->m_Created)
-            ok = WriteSlot(i) && ok;
+            writes.push_back(SlotWrite(i));
         else
-            RemoveProfileFile(*m_IO, GetSlotFilePath(i));
+            removes.push_back(i);
     }
-    return ok;
+    return m_Files.Commit(m_CurrentIndex, writes, removes);
 }
 
 bool CPlayerManager::SaveCurrent()
 {
     if (m_Folder.empty())
         return false;
-    bool ok = SavePlayersFile();
     // With no profile current, slot 0 is written (its "created" may be
     // "false") but does not become current.
     int position = m_CurrentIndex < 0 ? 0 : m_CurrentIndex;
-    if (position < m_SlotCount)
-        ok = WriteSlot(position) && ok;
-    return ok;
+    std::vector<CProfileSetFiles::Write> writes;
+    if (position < m_SlotCount && !IsSlotKept(position))
+        writes.push_back(SlotWrite(position));
+    return m_Files.Commit(m_CurrentIndex, writes, {});
 }
 
 int CPlayerManager::CreatePlayer(const std::wstring& name)
@@ -250,18 +291,38 @@ void CPlayerManager::DeletePlayer(int position)
 {
     if (position < 0 || position >= m_SlotCount)
         return;
-    m_Slots[size_t(position)]->m_Created = false;
-    std::rotate(m_Slots.begin() + position, m_Slots.begin() + position + 1, m_Slots.end());
+    CBasePlayer* deleted = m_Slots[size_t(position)].get();
+    CBasePlayer* current = IsUsable(m_CurrentIndex) ? GetSlot(m_CurrentIndex) : nullptr;
+    deleted->m_Created = false;
+    // The player gave up a kept slot: its file may go now.
+    m_Kept[size_t(position)] = false;
+    // The deleted slot moves to the last place that is not kept, one swap at
+    // a time, so kept files never change their name.
+    for (int from = position;;)
+    {
+        int to = from + 1;
+        while (to < m_SlotCount && m_Kept[size_t(to)])
+            ++to;
+        if (to >= m_SlotCount)
+            break;
+        std::swap(m_Slots[size_t(from)], m_Slots[size_t(to)]);
+        from = to;
+    }
     for (int i = 0; i < m_SlotCount; ++i)
         m_Slots[size_t(i)]->m_Index = i;
-    if (position < m_CurrentIndex)
-        --m_CurrentIndex;
-    // Step back onto a profile when the current one went; the first slot is
-    // the last resort even when it holds none.
-    if (m_CurrentIndex >= m_SlotCount)
-        m_CurrentIndex = m_SlotCount - 1;
-    while (m_CurrentIndex > 0 && !m_Slots[size_t(m_CurrentIndex)]->m_Created)
-        --m_CurrentIndex;
+    if (current && current != deleted)
+        m_CurrentIndex = current->m_Index;
+    else if (m_CurrentIndex >= 0)
+    {
+        // Step back onto a profile when the current one went; the first slot
+        // is the last resort even when it holds none.
+        if (m_CurrentIndex >= m_SlotCount)
+            m_CurrentIndex = m_SlotCount - 1;
+        while (m_CurrentIndex > 0 && !IsUsable(m_CurrentIndex))
+            --m_CurrentIndex;
+        if (IsSlotKept(m_CurrentIndex))
+            m_CurrentIndex = -1;
+    }
     SaveAll();
 }
 
@@ -277,7 +338,7 @@ bool CPlayerManager::IsNameUsed(const std::wstring& name, bool skipCurrent) cons
     for (int i = 0; i < m_SlotCount; ++i)
     {
         const CBasePlayer& slot = *m_Slots[size_t(i)];
-        if (!slot.m_Created || (skipCurrent && i == m_CurrentIndex))
+        if (!IsUsable(i) || (skipCurrent && i == m_CurrentIndex))
             continue;
         if (SameName(slot.GetName(), name))
             return true;

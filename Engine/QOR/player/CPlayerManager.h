@@ -1,7 +1,9 @@
 #pragma once
 #include "QOR/player/CBasePlayer.h"
+#include "QOR/player/CProfileSetFiles.h"
 #include "QOR/player/CSaveFileIO.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,8 +12,12 @@
 namespace QOR
 {
 // Owns the profile slots and the default profile, and keeps them in step
-// with the save folder. Every save replaces files whole (see ProfileFiles.h):
-// a crash, a kill or a full disk leaves the profiles saved before loadable.
+// with the save folder. Every save is one step on disk (CProfileSetFiles.h):
+// a crash, a kill or a full disk leaves the profiles as they were before the
+// save or as they are after it.
+// A slot whose file is there but cannot be read, or is not a profile, is
+// kept: it counts as created so it keeps its place, but it is never current,
+// never saved and its file is never touched, until the player deletes it.
 // Main thread only.
 class CPlayerManager
 {
@@ -34,6 +40,8 @@ public:
     // The same with a ready folder path; a missing final "/" is added.
     void SetFolderPath(const std::wstring& folder);
 
+    // A current index naming a slot that holds no usable profile means none
+    // is current (said so).
     void LoadAll();
     void LoadPlayersFile();
     // Each returns false, after saying so, when a file could not be written;
@@ -43,10 +51,13 @@ public:
     bool SaveAll();
     bool SaveCurrent();
 
-    // The slot at the current index, or the default profile while none is current.
+    // The slot at the current index, or the default profile while none (or a
+    // kept slot) is current.
     CBasePlayer* GetCurrentPlayer();
     // The new profile's position, or -1 when every slot holds one.
     int CreatePlayer(const std::wstring& name);
+    // Kept slots stay where they are; the other profiles after `position`
+    // move up one place around them.
     void DeletePlayer(int position);
     // Gives the current profile the name and saves it at once.
     void RenameCurrentPlayer(const std::wstring& name);
@@ -55,13 +66,15 @@ public:
     int GetSlotCount() const { return m_SlotCount; }
     CBasePlayer* GetSlot(int position) const;
     int GetCurrentIndex() const { return m_CurrentIndex; }
-    void SetCurrentIndex(int index) { m_CurrentIndex = index; }
+    // A kept slot cannot be made current; the index then stays as it was.
+    void SetCurrentIndex(int index);
+    bool IsSlotKept(int position) const;
     CBasePlayer* GetDefaultPlayer() const { return m_DefaultPlayer.get(); }
     const std::wstring& GetFolder() const { return m_Folder; }
     std::wstring GetSlotFilePath(int position) const;
 
     // Tests put a failing file layer here; it must outlive the manager's use of it.
-    void SetFileIO(CSaveFileIO* io) { m_IO = io ? io : &CSaveFileIO::System(); }
+    void SetFileIO(CSaveFileIO* io);
 
     int m_SlotCount = 0;
     int m_CurrentIndex = -1;
@@ -74,10 +87,14 @@ public:
 
 private:
     void LoadSlot(int position);
-    bool WriteSlot(int position);
+    void KeepSlot(int position);
+    CProfileSetFiles::Write SlotWrite(int position);
     bool AnyProfileFileExists();
+    bool IsUsable(int position) const;
     void ApplyCurrentSettings();
 
     CSaveFileIO* m_IO;
+    CProfileSetFiles m_Files;
+    std::array<bool, kMaxSlots> m_Kept{};
 };
 } // namespace QOR

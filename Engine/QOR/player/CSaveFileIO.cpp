@@ -41,6 +41,11 @@ bool CSaveFileIO::Remove(const std::wstring& path)
     return DeleteFileW(path.c_str()) != FALSE;
 }
 
+bool CSaveFileIO::Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool CSaveFileIO::MakeFolder(const std::wstring& path)
 {
     if (CreateDirectoryW(path.c_str(), nullptr))
@@ -62,28 +67,35 @@ CSaveFileIO& CSaveFileIO::System()
     return io;
 }
 
-bool ReadWholeFile(CSaveFileIO& io, const std::wstring& path, std::string& bytes)
+ReadResult ReadFileUpTo(CSaveFileIO& io, const std::wstring& path, size_t limit, std::string& bytes)
 {
     bytes.clear();
     FILE* file = io.Open(path, L"rb");
     if (!file)
-        return false;
+        return io.Exists(path) ? ReadResult::Unreadable : ReadResult::Missing;
     char buffer[16384];
-    bool ok = true;
+    ReadResult result = ReadResult::Read;
     for (;;)
     {
         size_t got = io.Read(file, buffer, sizeof buffer);
         bytes.append(buffer, got);
+        if (bytes.size() > limit)
+        {
+            bytes.resize(limit);
+            result = ReadResult::TooLarge;
+            break;
+        }
         if (got < sizeof buffer)
         {
-            ok = !std::ferror(file);
+            if (std::ferror(file))
+                result = ReadResult::Unreadable;
             break;
         }
     }
     io.Close(file);
-    if (!ok)
+    if (result == ReadResult::Unreadable)
         bytes.clear();
-    return ok;
+    return result;
 }
 
 bool FileOpens(CSaveFileIO& io, const std::wstring& path)

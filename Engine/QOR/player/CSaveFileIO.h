@@ -26,6 +26,8 @@ public:
     // name durable.
     virtual bool Replace(const std::wstring& from, const std::wstring& to);
     virtual bool Remove(const std::wstring& path);
+    // True for a file or folder at the path, readable or not.
+    virtual bool Exists(const std::wstring& path);
     // True when the folder was made or exists already.
     virtual bool MakeFolder(const std::wstring& path);
     // The user's application-data folder, without a final separator.
@@ -34,7 +36,18 @@ public:
     static CSaveFileIO& System();
 };
 
-// The whole file; false (and bytes empty) when it does not open or a read fails.
-bool ReadWholeFile(CSaveFileIO& io, const std::wstring& path, std::string& bytes);
+enum class ReadResult
+{
+    Read,
+    Missing,
+    // Something is there but does not open or read (a folder, no permission, an I/O error).
+    Unreadable,
+    // Longer than the limit; the bytes hold its first `limit` bytes.
+    TooLarge,
+};
+
+// The whole file when it is at most `limit` bytes long; bytes are empty when
+// it is missing or unreadable.
+ReadResult ReadFileUpTo(CSaveFileIO& io, const std::wstring& path, size_t limit, std::string& bytes);
 bool FileOpens(CSaveFileIO& io, const std::wstring& path);
 } // namespace QOR

@@ -70,7 +70,7 @@ int ParseDecimal(const char* text)
     return error == std::errc() ? value : 0;
 }
 
-bool ParsePlayersFile(const std::string& bytes, int& current)
+bool ParsePlayersFile(const std::string& bytes, int& current, std::string* pending)
 {
     pugi::xml_document document;
     if (!ParseDocument(bytes, document))
@@ -79,15 +79,18 @@ bool ParsePlayersFile(const std::string& bytes, int& current)
     while (first && first.type() != pugi::node_element)
         first = first.next_sibling();
     current = ParseDecimal(first.attribute("current_player").value());
+    if (pending)
+        *pending = first.attribute("pending").value();
     return true;
 }
 
-std::string MakePlayersFile(int current)
+std::string MakePlayersFile(int current, const std::string& pending)
 {
     pugi::xml_document document;
-    document.append_child("config")
-        .append_attribute("current_player")
-        .set_value(std::to_string(current).c_str());
+    pugi::xml_node config = document.append_child("config");
+    config.append_attribute("current_player").set_value(std::to_string(current).c_str());
+    if (!pending.empty())
+        config.append_attribute("pending").set_value(pending.c_str());
     return DocumentToText(document);
 }
 } // namespace QOR

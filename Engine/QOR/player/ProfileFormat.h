@@ -22,7 +22,10 @@ float ParseVolume(const char* text);
 int ParseDecimal(const char* text);
 
 // "current_player" of the first element of "players.dat"; 0 when missing.
+// The "pending" attribute, when asked for, is the list of a change of the
+// profile set not yet carried out (empty when there is none).
 // False when the text is not a whole XML document.
-bool ParsePlayersFile(const std::string& bytes, int& current);
-std::string MakePlayersFile(int current);
+bool ParsePlayersFile(const std::string& bytes, int& current, std::string* pending = nullptr);
+// Without a pending list the document holds "current_player" alone.
+std::string MakePlayersFile(int current, const std::string& pending = std::string());
 } // namespace QOR

@@ -154,11 +154,13 @@ TEST_F(PlayerManagerTest, DamagedProfileIsReportedResetAndKeepsItsName)
     {
         const char* what;
         void (*damage)(const fs::path& dat);
+        const char* damaged; // the file the message names
     } cases[] = {
-        {"a byte added", [](const fs::path& dat) { WriteBytes(dat, ReadBytes(dat) + " "); }},
-        {"size record missing", [](const fs::path& dat) { fs::remove(dat.string() + ".size"); }},
-        {"size record cut short",
-         [](const fs::path& dat) { WriteBytes(dat.string() + ".size", "\x01\x02"); }},
+        {"a byte added", [](const fs::path& dat) { WriteBytes(dat, ReadBytes(dat) + " "); }, "player_0.dat"},
+        {"size record missing", [](const fs::path& dat) { fs::remove(dat.string() + ".size"); },
+         "player_0.dat.size"},
+        {"size record cut short", [](const fs::path& dat) { WriteBytes(dat.string() + ".size", "\x01\x02"); },
+         "player_0.dat.size"},
         {"document cut off, record matching",
          [](const fs::path& dat)
          {
@@ -166,7 +168,16 @@ TEST_F(PlayerManagerTest, DamagedProfileIsReportedResetAndKeepsItsName)
              text.resize(text.find("<fullscreen"));
              WriteBytes(dat, text);
              WriteBytes(dat.string() + ".size", SizeRecord(text.size()));
-         }},
+         },
+         "player_0.dat"},
+        {"larger than any profile, record matching",
+         [](const fs::path& dat)
+         {
+             std::string text = ReadBytes(dat) + "<!--" + std::string(1024 * 1024, ' ') + "-->\n";
+             WriteBytes(dat, text);
+             WriteBytes(dat.string() + ".size", SizeRecord(text.size()));
+         },
+         "player_0.dat"},
     };
     for (const Case& c : cases)
     {
@@ -182,13 +193,116 @@ TEST_F(PlayerManagerTest, DamagedProfileIsReportedResetAndKeepsItsName)
         ::testing::internal::CaptureStdout();
         auto manager = LoadManager();
         std::string log = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(log, "Info: File is corrupted! " + File("player_0.dat.size").string() + "\n");
+        EXPECT_EQ(log, "Info: File is corrupted! " + File(c.damaged).string() + "\n");
         CBasePlayer* slot = manager->GetSlot(0);
         EXPECT_TRUE(slot->m_Corrupted);
         EXPECT_TRUE(slot->m_Created);
         EXPECT_EQ(slot->GetName(), L"Kept");
         EXPECT_EQ(slot->m_SoundVolume, 50.0f);
         EXPECT_TRUE(slot->m_Fullscreen);
+        fs::remove_all(m_Folder);
+    }
+}
+
+namespace
+{
+// Files that are there but do not open, or fail while being read.
+class UnreadableIO : public QOR::CSaveFileIO
+{
+public:
+    FILE* Open(const std::wstring& path, const wchar_t* mode) override
+    {
+        bool reading = mode[0] == L'r';
+        if (reading && path == refused)
+            return nullptr;
+        // A folder opened as a stream fails its first read with an I/O error.
+        if (reading && path == failing)
+            return std::fopen(folder.c_str(), "rb");
+        return QOR::CSaveFileIO::Open(path, mode);
+    }
+    std::wstring refused, failing;
+    std::string folder;
+};
+} // namespace
+
+TEST_F(PlayerManagerTest, FileThatIsNoProfileOrUnreadableIsKeptUntilThePlayerDeletesIt)
+{
+    struct Case
+    {
+        const char* what;
+        const char* message;
+        void (*prepare)(const fs::path& dat, UnreadableIO& io);
+    } cases[] = {
+        {"wrong root element", "File is not a profile! ",
+         [](const fs::path& dat, UnreadableIO&)
+         {
+             std::string text = "<?xml version=\"1.0\"?>\n<config current_player=\"1\" />\n";
+             WriteBytes(dat, text);
+             WriteBytes(dat.string() + ".size", SizeRecord(text.size()));
+         }},
+        {"does not open", "Could not read file! ",
+         [](const fs::path& dat, UnreadableIO& io) { io.refused = dat.wstring(); }},
+        {"read fails", "Could not read file! ",
+         [](const fs::path& dat, UnreadableIO& io)
+         {
+             io.failing = dat.wstring();
+             io.folder = dat.parent_path().string();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UnreadableIO io;
+        PutProfile(0, "A");
+        PutProfile(1, "B");
+        PutProfile(2, "C");
+        // The current index names the slot that cannot be used.
+        WriteBytes(File("players.dat"), PlayersFile(1));
+        c.prepare(File("player_1.dat"), io);
+        std::string before = ReadBytes(File("player_1.dat"));
+        auto load = [&]
+        {
+            auto manager = MakeManager();
+            manager->SetFileIO(&io);
+            manager->LoadAll();
+            return manager;
+        };
+
+        ::testing::internal::CaptureStdout();
+        auto manager = load();
+        std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_THAT(log, ::testing::HasSubstr(std::string("Info: ") + c.message +
+                                              File("player_1.dat").string() + "\n"));
+        EXPECT_THAT(log, ::testing::HasSubstr("Info: Current player 1 is not created!\n"));
+        EXPECT_TRUE(manager->IsSlotKept(1));
+        EXPECT_TRUE(manager->GetSlot(1)->m_Created);
+        EXPECT_EQ(manager->GetCurrentIndex(), -1);
+        manager->SetCurrentIndex(1);
+        EXPECT_EQ(manager->GetCurrentIndex(), -1);
+        EXPECT_EQ(manager->GetCurrentPlayer(), manager->GetDefaultPlayer());
+
+        // Saving, creating and deleting around it never touch its file.
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(manager->SaveAll());
+        EXPECT_TRUE(manager->SaveCurrent());
+        EXPECT_EQ(manager->CreatePlayer(L"D"), 3);
+        manager->DeletePlayer(0);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ReadBytes(File("player_1.dat")), before);
+        ::testing::internal::CaptureStdout();
+        manager = load();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(manager->IsSlotKept(1));
+        EXPECT_EQ(manager->GetSlot(0)->GetName(), L"C");
+        EXPECT_EQ(manager->GetSlot(2)->GetName(), L"D");
+        EXPECT_FALSE(manager->GetSlot(3)->m_Created);
+        EXPECT_EQ(manager->GetCurrentPlayer()->GetName(), L"D");
+
+        // The player deletes it in the game: now it may go.
+        manager->DeletePlayer(1);
+        EXPECT_FALSE(manager->IsSlotKept(1));
+        EXPECT_EQ(manager->GetSlot(1)->GetName(), L"D");
+        EXPECT_NE(ReadBytes(File("player_1.dat")), before);
         fs::remove_all(m_Folder);
     }
 }
@@ -288,34 +402,39 @@ TEST_F(PlayerManagerTest, MissingFirstProfileDeletesNoOther)
     EXPECT_EQ(LoadManager()->GetSlot(3)->GetName(), L"Three");
 }
 
-TEST_F(PlayerManagerTest, CurrentPlayerOutsideTheSlotsMeansNone)
+TEST_F(PlayerManagerTest, CurrentPlayerOutsideTheCreatedSlotsMeansNone)
 {
     struct Case
     {
         std::string players;
         int expected;
+        bool uncreated; // names a slot without a profile: said so
     } cases[] = {
-        {PlayersFile(-1), -1},
-        {PlayersFile(0), 0},
-        {PlayersFile(7), 7},
-        {PlayersFile(8), -1},
-        {PlayersFile(-2), -1},
-        {"<config current_player=\"99999999999\"/>", -1},
-        {"<config/>", 0},
-        {"<anything current_player=\"2\"/>", 2},
-        {"<config current_player=\"3\"", -1},
-        {"", -1},
+        {PlayersFile(-1), -1, false},
+        {PlayersFile(0), 0, false},
+        {PlayersFile(2), 2, false},
+        {PlayersFile(1), -1, true},
+        {PlayersFile(7), -1, true},
+        {PlayersFile(8), -1, false},
+        {PlayersFile(-2), -1, false},
+        {"<config current_player=\"99999999999\"/>", -1, false},
+        {"<config/>", 0, false},
+        {"<anything current_player=\"2\"/>", 2, false},
+        {"<config current_player=\"3\"", -1, false},
+        {"", -1, false},
     };
     for (const Case& c : cases)
     {
         PutProfile(0, "Zero");
+        PutProfile(2, "Two");
         WriteBytes(File("players.dat"), c.players);
         ASSERT_TRUE(Exists("players.dat"));
         ::testing::internal::CaptureStdout();
         auto manager = LoadManager();
-        ::testing::internal::GetCapturedStdout();
+        std::string log = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(manager->GetCurrentIndex(), c.expected) << c.players;
-        EXPECT_NE(manager->GetCurrentPlayer(), nullptr);
+        EXPECT_EQ(log.find("is not created!") != std::string::npos, c.uncreated) << c.players << log;
+        EXPECT_TRUE(manager->GetCurrentPlayer()->m_Created) << c.players;
     }
 }
 

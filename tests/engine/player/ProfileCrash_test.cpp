@@ -111,7 +111,7 @@ protected:
         {
             EXPECT_EQ(slot->m_SoundVolume, 10.0f);
         }
-        else if (name == L"Renamed player")
+        else if (name == L"Renamed")
         {
             EXPECT_EQ(slot->m_SoundVolume, 90.0f);
         }
@@ -150,7 +150,7 @@ TEST_F(ProfileCrashTest, CrashOrFailureAtAnyStepOfASaveKeepsAProfileThatLoads)
                 RestoreOldProfile();
                 auto manager = LoadManager();
                 QOR::CBasePlayer* player = manager->GetCurrentPlayer();
-                player->SetName(L"Renamed player");
+                player->SetName(L"Renamed");
                 player->m_SoundVolume = 90.0f;
                 FaultIO io(mode, target);
                 manager->SetFileIO(&io);
@@ -165,7 +165,7 @@ TEST_F(ProfileCrashTest, CrashOrFailureAtAnyStepOfASaveKeepsAProfileThatLoads)
                 std::wstring loaded = LoadAfterCrash();
                 if (saved)
                 {
-                    EXPECT_EQ(loaded, L"Renamed player");
+                    EXPECT_EQ(loaded, L"Renamed");
                 }
                 (loaded == L"Old" ? sawOld : sawNew) = true;
                 ASSERT_LT(target, 200);
@@ -183,8 +183,9 @@ TEST_F(ProfileCrashTest, FailedWriteIsReportedAndLeavesTheOldFiles)
     SaveOldProfile();
     std::string oldDat = ReadBytes(File("player_0.dat"));
     std::string oldSize = ReadBytes(File("player_0.dat.size"));
+    std::string oldPlayers = ReadBytes(File("players.dat"));
     auto manager = LoadManager();
-    manager->GetCurrentPlayer()->SetName(L"Renamed player");
+    manager->GetCurrentPlayer()->SetName(L"Renamed");
     struct FullDisk : FaultIO
     {
         FullDisk() : FaultIO(FaultIO::Fail, -1) {}
@@ -196,9 +197,8 @@ TEST_F(ProfileCrashTest, FailedWriteIsReportedAndLeavesTheOldFiles)
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_THAT(log,
                 ::testing::HasSubstr("Info: Could not save file! " + File("player_0.dat").string() + "\n"));
-    EXPECT_THAT(log,
-                ::testing::HasSubstr("Info: Could not save file! " + File("players.dat").string() + "\n"));
     EXPECT_EQ(ReadBytes(File("player_0.dat")), oldDat);
     EXPECT_EQ(ReadBytes(File("player_0.dat.size")), oldSize);
+    EXPECT_EQ(ReadBytes(File("players.dat")), oldPlayers);
     EXPECT_EQ(LoadAfterCrash(), L"Old");
 }

@@ -42,6 +42,8 @@ protected:
     {
         const char* base = std::getenv("QOR_TEST_TMP");
         fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
+        if (m_InMemory && fs::is_directory("/dev/shm"))
+            root = "/dev/shm";
         fs::create_directories(root);
         std::string pattern = (root / "profiles-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -84,6 +86,9 @@ protected:
     fs::path File(const std::string& name) const { return m_Folder / name; }
     bool Exists(const std::string& name) const { return fs::exists(File(name)); }
 
+    // Set by tests that write a great deal: a memory file system, where a
+    // sync costs nothing, when there is one.
+    bool m_InMemory = false;
     fs::path m_AppData;
     fs::path m_Folder;
     bool m_HadXdg = false;

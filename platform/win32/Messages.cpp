@@ -27,20 +27,21 @@ int g_quitCode = 0;
 std::vector<std::wstring> g_raiseRequests;
 int g_raiseCount = 0;
 
-volatile sig_atomic_t g_signalPending = 0;
+// Set by the handler, which may run on any thread (the single-instance
+// server's included), and taken by the main thread's message pump.
+std::atomic<int> g_signalPending{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 std::once_flag g_signalsOnce;
 
 void OnTerminationSignal(int sig)
 {
-    if (g_signalPending)
+    if (g_signalPending.exchange(1) != 0)
     {
         // A second signal while the first is still being handled: give up
         // on the orderly path.
         std::signal(sig, SIG_DFL);
         std::raise(sig);
-        return;
     }
-    g_signalPending = 1;
 }
 
 void InstallSignalHandlers()
@@ -276,11 +277,10 @@ void PumpSdl()
 
 void HandleSignalsAndRaises()
 {
-    if (g_signalPending)
+    if (g_signalPending.exchange(0) != 0)
     {
         HWND main = FirstWindow();
         std::lock_guard<std::mutex> lock(g_queueMutex);
-        g_signalPending = 0;
         if (main)
             PushLocked(main, WM_CLOSE, 0, 0);
         else

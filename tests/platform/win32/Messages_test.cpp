@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -284,6 +286,24 @@ TEST_F(QueueTest, TerminationSignalsBecomeACloseOfTheWindow)
         EXPECT_EQ(got[0].message, UINT(WM_CLOSE));
         EXPECT_EQ(got[0].hwnd, hwnd);
     }
+}
+
+// The handler runs on whichever thread takes the signal while the main thread
+// keeps pumping: the flag between them must be safe to share.
+TEST_F(QueueTest, TerminationSignalTakenOnAnotherThreadClosesTheWindow)
+{
+    std::thread other([] { std::raise(SIGTERM); });
+    std::vector<MSG> got;
+    for (int i = 0; i < 2000 && got.empty(); ++i)
+    {
+        got = Drain();
+        if (got.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    other.join();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, UINT(WM_CLOSE));
+    EXPECT_EQ(got[0].hwnd, hwnd);
 }
 
 TEST_F(QueueTest, CursorCountAndPosition)

@@ -284,8 +284,8 @@ Image SewnQuilt(int w, int h, Rng& rng)
     Finish ground = Ground(u, 2, 18);
     cv.Sew({Rect(-20, -20, float(w) + 40, float(h) + 40)}, sash, ground);
 
-    const int cols = rng.Int(3, 4), rows = 3;
-    const float border = 16 * u, gap = (cols == 3 ? 26.0f : 18.0f) * u;
+    const int cols = 4, rows = 3;
+    const float border = 16 * u, gap = 18.0f * u;
     const float s = std::min((float(w) - 2 * border - (cols + 1) * gap) / cols,
                              (float(h) - 2 * border - (rows + 1) * gap) / rows);
     const float ox = (float(w) - cols * s - (cols - 1) * gap) / 2,
@@ -676,7 +676,7 @@ Image SewnNight(int w, int h, Rng& rng)
                 const float size = rng.Range(50, 80) * u;
                 Finish hf = Applique(u);
                 hf.thread = Tint(c::lilac, 0.9f);
-                const float gnd = hill(x, W) + 20 * u, bh = size * rng.Range(0.6f, 1.1f);
+                const float gnd = hill(x, W) + size * 0.3f, bh = size * rng.Range(0.75f, 1.25f);
                 const Col wall = Pick(rng, {c::charcoal, Tint(c::plum, 0.6f), Tint(c::navy, 0.6f)});
                 cv.Sew({Rect(x - size / 2, gnd - bh, size, bh)}, AnyPrint(rng, wall, Tint(wall, 1.3f), u),
                        hf);
@@ -1153,10 +1153,11 @@ Image Table(int w, int h, Rng& rng, Col ground, Print print, int quilt, float ga
 {
     const float u = float(h) / 768.0f;
     Canvas cv(w, h, ground);
-    Fabric cloth = Cloth(rng, ground, Tint(ground, print == Print::Stars ? 1.45f : 0.9f), print, 26 * u);
+    Fabric cloth = Cloth(rng, ground, Tint(ground, print == Print::Stars ? 1.2f : 0.9f), print,
+                         (print == Print::Stars ? 44.0f : 26.0f) * u);
     Finish f = Ground(u, quilt, gap);
     f.quiltThread = Tint(ground, 1.25f);
-    f.quiltCentre = {float(w) / 2, float(h) / 2};
+    f.quiltCentre = {float(w) / 2 - 112 * u, float(h) / 2 - 74 * u}; // the workspace's centre
     cv.Sew({Rect(-20, -20, float(w) + 40, float(h) + 40)}, cloth, f);
     cv.Vignette({float(w) * 0.4f, float(h) * 0.4f}, 0.35f);
     return cv.ToImage();

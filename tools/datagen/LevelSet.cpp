@@ -142,7 +142,10 @@ void MakeLevel(int n, const std::string& root)
     options.columns = p.columns;
     options.rows = p.rows;
     options.seed = p.cutSeed;
-    options.iconSize = 76;
+    // Icons shrink with the patches: large on the first levels, where the tape
+    // holds few big ones, never below what a slot shows clearly.
+    const float patchSide = 1.3f * float(std::max(p.width / p.columns, p.height / p.rows));
+    options.iconSize = std::clamp(int(patchSide * 0.6f), 64, 128);
     options.edgeStyle = p.edgeStyle;
     options.pinked = p.pinked;
     options.stitchInset = 6;

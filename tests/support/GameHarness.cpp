@@ -3,7 +3,9 @@
 #include "GameEntry.h"
 #include "QOR/core/Matrix.h"
 #include "QOR/gui/CContainerObject.h"
+#include "QOR/player/CPlayerManager.h"
 #include "QOR/scene/CBaseScene.h"
+#include "quiltoras/CQuiltorasPlayer.h"
 #include "support/RenderFixtures.h"
 
 #include "d3d9/GlReadback.h"
@@ -253,6 +255,15 @@ void GameHarness::PressKey(UINT virtualKey)
 {
     m_Host.PressKey(virtualKey);
     Step();
+}
+
+std::unique_ptr<QOR::CPlayerManager> GameHarness::SavedProfiles()
+{
+    auto saved = std::make_unique<QOR::CPlayerManager>();
+    saved->CreatePlayerSlots<quiltoras::CQuiltorasPlayer>(8);
+    saved->SetFolderPath(Engine().m_PlayerManager.GetFolder());
+    saved->LoadAll();
+    return saved;
 }
 
 std::vector<uint32_t> GameHarness::Frame(UINT& width, UINT& height)

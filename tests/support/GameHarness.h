@@ -16,6 +16,7 @@
 #include "support/EngineHarness.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace QOR
 {
 class CBaseObject;
 class CBaseScene;
+class CPlayerManager;
 } // namespace QOR
 
 namespace qortest
@@ -92,6 +94,10 @@ public:
     // Press at from, move in steps to to (one turn each), release there.
     void Drag(POINT from, POINT to, int steps = 8);
     void PressKey(UINT virtualKey);
+
+    // The profiles as saved: a second profile store of the game's profiles,
+    // loaded from the engine's save folder.
+    std::unique_ptr<QOR::CPlayerManager> SavedProfiles();
 
     // The last drawn frame, rows top first, 0xAARRGGBB; empty without GL.
     std::vector<uint32_t> Frame(UINT& width, UINT& height);

@@ -2,6 +2,7 @@
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/particles/CEmmiter.h"
+#include "support/DetachedEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,15 +29,15 @@ std::unique_ptr<QOR::CEmmiter> Busy(int pool)
 
 void UpdateFullPool(benchmark::State& state)
 {
+    qortest::DetachedEngine detached;
     auto emitter = Busy(int(state.range(0)));
-    QOR::SetDetachedTimeStep(0.016);
+    qortest::SetDetachedTimeStep(0.016);
     for (int i = 0; i < 200; ++i)
         emitter->Update();
     for (auto _ : state)
         emitter->Update();
     state.counters["living"] = emitter->GetLivingCount();
     state.SetItemsProcessed(state.iterations() * emitter->GetLivingCount());
-    QOR::SetDetachedTimeStep(0.0);
 }
 BENCHMARK(UpdateFullPool)->Arg(500)->Arg(4000);
 

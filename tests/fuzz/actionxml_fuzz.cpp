@@ -1,4 +1,5 @@
 // Feeds every action reader arbitrary XML, with a small scene to find objects in.
+#include "FuzzStartUp.h"
 #include "QOR/actions/CActionQueue.h"
 #include "QOR/actions/CAlphaToAction.h"
 #include "QOR/actions/CCallbackAction.h"
@@ -22,21 +23,21 @@ using namespace QOR;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     static bool ready = false;
     if (!ready)
     {
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
         auto* scene = new CBaseObject("scene");
         auto* panel = new CBaseObject("panel");
         panel->AddChild(new CBaseObject("button"));
         scene->AddChild(panel);
-        GetEngineSceneManager().GetRoot()->AddChild(scene);
+        GetEngineSceneManager()->GetRoot()->AddChild(scene);
         ready = true;
     }
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size))
         return 0;
-    SetDetachedTimeStep(0.05);
+    qortest::SetDetachedTimeStep(0.05);
     std::vector<std::unique_ptr<CBaseAction>> actions;
     for (pugi::xml_node node : doc.children())
     {

@@ -1,5 +1,6 @@
 // Feeds the BMFont description reader one arbitrary XML document, parsed as
 // the resource cache parses it, and checks the tables it builds.
+#include "FuzzStartUp.h"
 #include "QOR/text/CFontManager.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     pugi::xml_document document;
     if (!document.load_buffer(data, size))
         document.reset();

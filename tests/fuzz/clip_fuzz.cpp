@@ -1,6 +1,6 @@
 // Feeds the clip reader arbitrary clip files and plays what it read in each
 // play type, with one long, one ordinary and one zero frame.
-#include "QOR/core/SinTable.h"
+#include "FuzzStartUp.h"
 #include "QOR/gui/CClip.h"
 #include "QOR/gui/EngineAccess.h"
 
@@ -12,13 +12,7 @@ using namespace QOR;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = false;
-    if (!ready)
-    {
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-        InitSinTable();
-        ready = true;
-    }
+    qortest::FuzzStartUp();
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size))
         return 0;
@@ -36,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             clip.Play(true);
             for (double dt : {0.3, 0.04, 0.0})
             {
-                SetDetachedTimeStep(dt);
+                qortest::SetDetachedTimeStep(dt);
                 clip.Update();
             }
             clip.Stop();
         }
     }
-    SetDetachedTimeStep(0.0);
+    qortest::SetDetachedTimeStep(0.0);
     return 0;
 }

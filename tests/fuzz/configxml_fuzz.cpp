@@ -1,5 +1,6 @@
 // Feeds the configuration, atlas and edition-remap readers one arbitrary XML
 // document, parsed as the resource cache parses it.
+#include "FuzzStartUp.h"
 #include "QOR/atlas/CAtlasManager.h"
 #include "QOR/atlas/CResourceMap.h"
 #include "QOR/config/CConfig.h"
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     pugi::xml_document document;
     if (!document.load_buffer(data, size))
         document.reset();

@@ -1,24 +1,16 @@
 // Loads one arbitrary XML document as a screen layout into a root object and
 // runs the tree's walks over the result (no engine, no renderer).
-#include "QOR/core/SinTable.h"
+#include "FuzzStartUp.h"
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/EngineAccess.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <pugixml.hpp>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = []
-    {
-        QOR::InitSinTable();
-        // The loader's diagnostics are expected here; keep them off the fuzzer's log.
-        std::freopen("/dev/null", "w", stdout);
-        return true;
-    }();
-    (void)ready;
+    qortest::FuzzStartUp();
 
     pugi::xml_document document;
     if (!document.load_buffer(data, size))
@@ -26,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QOR::CBaseObject root("root");
     root.LoadFromXml(document.first_child(), nullptr);
 
-    QOR::SetDetachedMousePosition(QOR::Vector(0, 0, 0));
+    qortest::SetDetachedMousePosition(QOR::Vector(0, 0, 0));
     root.OnMouseMove();
     root.OnMouseDown(0);
     root.OnMouseUp(0);

@@ -1,5 +1,6 @@
 // Feeds the archive reader arbitrary bytes as a "game.pack" and reads back
 // every entry and listing it reports; nothing may be read outside the file.
+#include "FuzzStartUp.h"
 #include "QOR/fs/CPackFile.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     FILE* file = std::tmpfile();
     if (!file)
         return 0;

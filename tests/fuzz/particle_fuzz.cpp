@@ -1,6 +1,6 @@
 // Feeds the particle description reader arbitrary files, then plays what it
 // read through a huge, an ordinary and a zero frame and a burst.
-#include "QOR/core/SinTable.h"
+#include "FuzzStartUp.h"
 #include "QOR/gui/CParticleObject.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/particles/CEmmiter.h"
@@ -13,13 +13,7 @@ using namespace QOR;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = false;
-    if (!ready)
-    {
-        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-        InitSinTable();
-        ready = true;
-    }
+    qortest::FuzzStartUp();
     pugi::xml_document doc;
     if (!doc.load_buffer(data, size))
         return 0;
@@ -28,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     for (double dt : {0.04, 5.0, 0.0, 0.04})
     {
-        SetDetachedTimeStep(dt);
+        qortest::SetDetachedTimeStep(dt);
         fx.Update();
         fx.Draw();
     }
@@ -36,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fx.Shoot(-1);
     // A second description replaces the first emitter.
     fx.Init(doc.document_element(), false, 0.0f);
-    SetDetachedTimeStep(0.04);
+    qortest::SetDetachedTimeStep(0.04);
     fx.Update();
-    SetDetachedTimeStep(0.0);
+    qortest::SetDetachedTimeStep(0.0);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Image bytes through the texture manager: our PNG decoder for ".png", the
 // D3DX readers (PNG, JPEG, BMP) for ".jpg", onto the recording device.
+#include "FuzzStartUp.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/CTextureManager.h"
 #include "QOR/render/PngDecoder.h"
@@ -25,6 +26,7 @@ struct Fixture
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     static Fixture* fixture = new Fixture();
     QOR::PngImage image;
     if (QOR::DecodePng(data, size, image))

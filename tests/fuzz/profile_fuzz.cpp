@@ -3,6 +3,7 @@
 // profile document. A profile that loads
 // must also come back the same after being written by our own writer, or a
 // name the player typed could make a file the game cannot read again.
+#include "FuzzStartUp.h"
 #include "QOR/player/CBasePlayer.h"
 #include "QOR/player/CProfileSetFiles.h"
 #include "QOR/player/ProfileFiles.h"
@@ -14,6 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     if (size == 0)
         return 0;
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);

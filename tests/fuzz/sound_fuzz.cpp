@@ -2,6 +2,7 @@
 // rest is a sound list whose paths may name "tone.ogg" (a real Ogg file) or
 // "input.ogg" (the rest itself); odd, the rest is an Ogg file played whole
 // and streamed. With OpenAL's null driver the streams are decoded on Play.
+#include "FuzzStartUp.h"
 #include "QOR/sound/CSoundManager.h"
 #include "support/MemorySoundFiles.h"
 #include "support/OggFixture.h"
@@ -74,15 +75,10 @@ void FuzzOgg(const unsigned char* data, size_t size)
 } // namespace
 
 // Every bad input is reported on standard output; keep the run's log readable.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    if (!std::freopen("/dev/null", "w", stdout))
-        return 0;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     if (size == 0)
         return 0;
     if (data[0] % 2 == 0)

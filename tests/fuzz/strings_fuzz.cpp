@@ -1,5 +1,6 @@
 // Feeds the string table reader one arbitrary XML document, parsed as the
 // resource cache parses it, and looks up every key in every locale.
+#include "FuzzStartUp.h"
 #include "QOR/text/CStringTable.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     pugi::xml_document document;
     if (!document.load_buffer(data, size))
         document.reset();

@@ -1,4 +1,5 @@
 // Ogg/Theora parsing and decoding of the video-clip layer over arbitrary bytes.
+#include "FuzzStartUp.h"
 #include "support/TheoraFixture.h"
 #include "theora/TheoraAudioInterface.h"
 #include "theora/TheoraVideoClip.h"
@@ -36,6 +37,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    qortest::FuzzStartUp();
     // One manager (and worker) for the whole run, as in the game.
     static TheoraVideoManager manager;
     static NullAudioFactory audio;

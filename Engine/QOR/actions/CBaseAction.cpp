@@ -34,7 +34,10 @@ CBaseObject* FindActionObject(const char* pathText)
 {
     std::string path = pathText ? pathText : "";
     CBaseObject* found = nullptr;
-    std::vector<CBaseObject*> scenes = GetEngineSceneManager().GetRoot()->GetChildren();
+    CSceneManager* manager = GetEngineSceneManager();
+    std::vector<CBaseObject*> scenes;
+    if (manager)
+        scenes = manager->GetRoot()->GetChildren();
     if (!scenes.empty())
     {
         found = scenes.back();

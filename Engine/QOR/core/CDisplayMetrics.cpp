@@ -2,16 +2,10 @@
 
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
-#include "QOR/engine/CGameEngine.h"
 #include "win32/Windows.h"
 
 namespace QOR
 {
-Vector GetDesignSize()
-{
-    return g_Engine ? g_Engine->m_DesignSize : Vector(1024.0f, 768.0f, 0.0f);
-}
-
 CDisplayMetrics::CDisplayMetrics()
 {
     m_WindowSize = Vector(float(GetSystemMetrics(SM_CXSCREEN)), float(GetSystemMetrics(SM_CYSCREEN)), 0.0f);
@@ -41,7 +35,7 @@ void CDisplayMetrics::Compute(const Vector& windowSize, Vector& designSizeOut)
         m_VisibleArea.y = design.y;
 
     // A window narrower than the layout is fitted by width instead.
-    if (m_VisibleArea.x < 1024.0f)
+    if (m_VisibleArea.x < kDesignWidth)
     {
         s = windowSize.x / design.x;
         m_Scale = Vector(s, s, 0.0f);
@@ -53,12 +47,17 @@ void CDisplayMetrics::Compute(const Vector& windowSize, Vector& designSizeOut)
     m_LetterboxY = (m_ScaledDesignSize.y - windowSize.y) * 0.5f;
 }
 
+Vector CDisplayMetrics::GetDesignSize() const
+{
+    return m_DesignSize ? *m_DesignSize : Vector(kDesignWidth, kDesignHeight, 0.0f);
+}
+
 const std::string& CDisplayMetrics::GetLocale()
 {
     // Taken from the configuration the first time it is asked for; the
     // string table may set it later.
-    if (m_Locale.empty() && g_Engine)
-        g_Engine->m_Config.GetString(m_Locale, "locale");
+    if (m_Locale.empty() && m_LocaleSource)
+        m_Locale = m_LocaleSource();
     return m_Locale;
 }
 } // namespace QOR

@@ -1,6 +1,8 @@
 #pragma once
+#include "QOR/core/DesignSize.h"
 #include "QOR/core/Vector.h"
 
+#include <functional>
 #include <string>
 
 namespace QOR
@@ -29,6 +31,14 @@ public:
     const std::string& GetLocale();
     void SetLocale(const std::string& locale) { m_Locale = locale; }
 
+    // The owner's design size (observed; it must outlive the metrics), read
+    // by Compute; without one the layout's 1024 x 768.
+    void SetDesignSize(const Vector* designSize) { m_DesignSize = designSize; }
+    Vector GetDesignSize() const;
+    // Asked for the locale while it is empty (the engine reads the
+    // configuration's "locale"); without one the locale stays empty.
+    void SetLocaleSource(std::function<std::string()> source) { m_LocaleSource = std::move(source); }
+
     Vector m_WindowSize;
     Vector m_Scale{1.0f, 1.0f, 0.0f};
     Vector m_ScaledDesignSize;
@@ -37,8 +47,9 @@ public:
     float m_LetterboxY = 0.0f;
     std::wstring m_ResourceRoot;
     std::string m_Locale;
-};
 
-// The engine's design size; 1024 x 768 while no engine exists.
-Vector GetDesignSize();
+private:
+    const Vector* m_DesignSize = nullptr;
+    std::function<std::string()> m_LocaleSource;
+};
 } // namespace QOR

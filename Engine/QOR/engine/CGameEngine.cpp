@@ -5,7 +5,6 @@
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CCursorObject.h"
 #include "QOR/resource/CTextureResource.h"
-#include "QOR/sound/OpenAL_AudioInterfaceFactory.h"
 
 #include "theora/TheoraVideoManager.h"
 
@@ -13,15 +12,29 @@
 
 namespace QOR
 {
+namespace
+{
+// A longer turn (a stall, a breakpoint) is played as this long.
+constexpr float kMaxTimeStep = 0.04f;
+// A frame is drawn once more than this much time has gathered.
+constexpr float kDrawInterval = 0.016f;
+} // namespace
+
 CGameEngine* g_Engine = nullptr;
 
-CGameEngine::CGameEngine()
+Vector GetDesignSize()
 {
-    m_OS = new COperatingSystem();
-    m_TimeManager = new CTimeManager();
-    m_TextureManagerOwner = std::make_unique<CTextureManager>();
-    m_TextureManager = m_TextureManagerOwner.get();
-    m_FileSystem = new CFileSystem();
+    return g_Engine ? g_Engine->m_DesignSize : Vector(kDesignWidth, kDesignHeight, 0.0f);
+}
+
+CGameEngine::CGameEngine()
+    : m_OSOwner(std::make_unique<COperatingSystem>()), m_OS(m_OSOwner.get()),
+      m_TimeManagerOwner(std::make_unique<CTimeManager>()), m_TimeManager(m_TimeManagerOwner.get()),
+      m_TextureManagerOwner(std::make_unique<CTextureManager>(&m_Render)),
+      m_TextureManager(m_TextureManagerOwner.get()), m_FileSystemOwner(std::make_unique<CFileSystem>()),
+      m_FileSystem(m_FileSystemOwner.get()), m_StencilClip(&m_Render, m_TextureManager),
+      m_CursorOwner(std::make_unique<CCursorObject>("Cursor")), m_Cursor(m_CursorOwner.get())
+{
     m_FileSystem->SetRootFolder(m_DisplayMetrics.GetResourceRoot());
     m_FileSystem->SetResourceMap(&m_ResourceMap);
     m_ResourceManager.SetFileSystem(m_FileSystem);
@@ -33,7 +46,7 @@ CGameEngine::CGameEngine()
     m_StringTable.SetFileSystem(m_FileSystem);
     m_ResourceManager.SetTextureManager(m_TextureManager);
     CTextureResource::SetPlaceholderSource(m_TextureManager);
-    m_Cursor = new CCursorObject("Cursor");
+    HandServices();
 }
 
 CGameEngine::~CGameEngine()
@@ -42,16 +55,99 @@ CGameEngine::~CGameEngine()
     m_SceneManager.DestroyScenes();
     // Streamed sounds decode from the cache's bytes, and the cache goes first.
     m_SoundManager.Shutdown();
-    delete m_Cursor;
     m_Cursor = nullptr;
+    m_Host.cursor = nullptr;
+    m_CursorOwner.reset();
     if (g_Engine == this)
         g_Engine = nullptr;
     CTextureResource::SetPlaceholderSource(nullptr);
-    delete m_VideoManager;
     m_VideoManager = nullptr;
-    delete m_OS;
-    delete m_TimeManager;
-    delete m_FileSystem;
+    m_Host.services.videos = nullptr;
+    m_VideoManagerOwner.reset();
+    m_OS = nullptr;
+    m_OSOwner.reset();
+    m_TimeManager = nullptr;
+    m_TimeManagerOwner.reset();
+    // The members still to go (scenes' root, tweens) may ask the host.
+    if (GetEngineHost() == &m_Host)
+        SetEngineHost(m_PreviousHost);
+    m_FileSystem = nullptr;
+    m_FileSystemOwner.reset();
+}
+
+void CGameEngine::HandServices()
+{
+    m_DisplayMetrics.SetDesignSize(&m_DesignSize);
+    m_DisplayMetrics.SetLocaleSource(
+        [this]
+        {
+            std::string locale;
+            m_Config.GetString(locale, "locale");
+            return locale;
+        });
+    m_StringTable.SetLocaleSource([this] { return m_DisplayMetrics.GetLocale(); });
+    m_Render.SetSetupSource(
+        [this]
+        {
+            RenderSetup setup;
+            setup.windowSize = m_DisplayMetrics.GetWindowSize();
+            setup.scale = m_DisplayMetrics.GetScale().x;
+            setup.scaledDesignSize = m_DisplayMetrics.GetScaledDesignSize();
+            setup.window = m_OS ? m_OS->m_hWnd : nullptr;
+            setup.fullscreen = m_Fullscreen;
+            return setup;
+        });
+    m_Render.SetDeviceHooks(
+        [this]
+        {
+            m_SceneManager.GetRoot()->UpdateLayout();
+            m_SceneManager.GetRoot()->OnDeviceLost();
+        },
+        [this]
+        {
+            m_SceneManager.GetRoot()->UpdateLayout();
+            m_SceneManager.GetRoot()->OnRestore();
+        });
+    m_SceneManager.SetServices(&m_TweenManager, &m_ActionHelper, &m_ResourceManager);
+    m_SceneManager.SetReloadSettings([this] { ReloadSettings(); });
+    // A profile's screen mode needs the window, which the start-up opens before Load.
+    m_PlayerManager.SetServices(&m_Config, &m_SoundManager,
+                                [this](bool on)
+                                {
+                                    if (m_OS->m_hWnd)
+                                        SetFullscreen(on);
+                                });
+
+    m_Host.mousePosition = &m_MousePos;
+    m_Host.screenSize = &m_CurrentSize;
+    m_Host.keyStates = m_KeyStates;
+    m_Host.timeStep = &m_TimeStep;
+    m_Host.totalTime = &m_TotalTime;
+    m_Host.wheelDelta = &m_WheelDelta;
+    m_Host.typedText = &m_TypedText;
+    m_Host.guiFactory = &m_GuiFactory;
+    m_Host.tweens = &m_TweenManager;
+    m_Host.scenes = &m_SceneManager;
+    m_Host.fonts = &m_FontManager;
+    m_Host.strings = &m_StringTable;
+    m_Host.cursor = m_Cursor;
+    m_Host.metrics = &m_DisplayMetrics;
+    m_Host.services.render = &m_Render;
+    m_Host.services.textures = m_TextureManager;
+    m_Host.services.resources = &m_ResourceManager;
+    m_Host.services.resourceMap = &m_ResourceMap;
+    m_Host.services.atlases = &m_AtlasManager;
+    m_Host.services.sounds = &m_SoundManager;
+    m_Host.services.stencil = &m_StencilClip;
+    m_Host.services.files = m_FileSystem;
+    m_PreviousHost = SetEngineHost(&m_Host);
+}
+
+void CGameEngine::ReloadSettings()
+{
+    m_Config.Load(m_ConfigPath);
+    m_StringTable.Load(m_StringsPath);
+    m_OS->SetTitle(m_StringTable.GetString("common_window_title"));
 }
 
 bool CGameEngine::Init()
@@ -106,11 +202,11 @@ void CGameEngine::Load()
     m_AtlasManager.LoadFolder(m_AtlasFolder, *m_FileSystem, m_ResourceManager);
     m_SoundManager.Init();
     if (!m_VideoManager)
-        m_VideoManager = new TheoraVideoManager(1);
-    // Made but never given to the video manager: clips play without their
-    // embedded sound. Kept for the process, so nothing leaks.
-    static OpenAL_AudioInterfaceFactory audioFactory;
-    (void)audioFactory;
+    {
+        m_VideoManagerOwner = std::make_unique<TheoraVideoManager>(1);
+        m_VideoManager = m_VideoManagerOwner.get();
+        m_Host.services.videos = m_VideoManager;
+    }
     m_OS->SetTitle(m_StringTable.GetString("common_window_title"));
     std::string company, product, publisher;
     m_Config.GetString(company, "company_name");
@@ -131,13 +227,13 @@ void CGameEngine::Load()
 void CGameEngine::Update()
 {
     double dt = m_TimeManager->GetDeltaTime();
-    if (dt > double(0.04f))
-        dt = double(0.04f);
+    if (dt > double(kMaxTimeStep))
+        dt = double(kMaxTimeStep);
     m_TimeStep = dt;
     m_TotalTime += dt;
 
     m_DrawAccumulator = float(double(m_DrawAccumulator) + dt);
-    if (m_DrawAccumulator > 0.016f)
+    if (m_DrawAccumulator > kDrawInterval)
     {
         m_DrawFlag = 1.0f;
         m_DrawAccumulator = 0.0f;
@@ -164,10 +260,10 @@ void CGameEngine::Render()
     Vector window = m_DisplayMetrics.GetWindowSize();
     float clipWidth = window.x;
     float clipHeight = m_DesignSize.y - 2.0f;
-    if (window.x <= 1024.0f && window.y <= 768.0f)
+    if (window.x <= kDesignWidth && window.y <= kDesignHeight)
     {
-        clipWidth = 1024.0f;
-        clipHeight = 768.0f;
+        clipWidth = kDesignWidth;
+        clipHeight = kDesignHeight;
     }
     m_StencilClip.AddRect(Transform(), clipWidth, clipHeight);
     m_StencilClip.End();

@@ -7,10 +7,12 @@
 #include "QOR/core/CDisplayMetrics.h"
 #include "QOR/core/CRandom.h"
 #include "QOR/core/CTimeManager.h"
+#include "QOR/core/DesignSize.h"
 #include "QOR/core/Vector.h"
 #include "QOR/engine/COperatingSystem.h"
 #include "QOR/fs/CFileSystem.h"
 #include "QOR/gui/CGuiFactory.h"
+#include "QOR/gui/EngineAccess.h"
 #include "QOR/player/CPlayerManager.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/CStencilClip.h"
@@ -35,10 +37,11 @@ class CCursorObject;
 
 namespace QOR
 {
-// The one engine object: owns every service and holds the values many parts
-// read. Made by the game start-up, published as g_Engine, and never
-// destroyed in the ordinary run (tests may destroy it; the destructor
-// unpublishes it first). Main thread only.
+// The one engine object: owns every service, hands each the others it uses,
+// and holds the values many parts read. Made by the game start-up, published
+// as g_Engine, and never destroyed in the ordinary run (tests may destroy it;
+// the destructor unpublishes it first). While it lives it is the screen
+// tree's host (EngineAccess.h). Main thread only.
 class CGameEngine
 {
 public:
@@ -71,10 +74,10 @@ public:
     std::string m_AtlasFolder = "atlases";
     std::string m_EditionFile = "edition.xml";
     std::string m_EditionsFolder = "xml/editions";
-    Vector m_FullscreenSize{1024.0f, 768.0f, 0.0f};
-    Vector m_WindowedSize{1024.0f, 768.0f, 0.0f};
-    Vector m_DesignSize{1024.0f, 768.0f, 0.0f};
-    Vector m_CurrentSize{1024.0f, 768.0f, 0.0f};
+    Vector m_FullscreenSize{kDesignWidth, kDesignHeight, 0.0f};
+    Vector m_WindowedSize{kDesignWidth, kDesignHeight, 0.0f};
+    Vector m_DesignSize{kDesignWidth, kDesignHeight, 0.0f};
+    Vector m_CurrentSize{kDesignWidth, kDesignHeight, 0.0f};
     bool m_Fullscreen = false;
     bool m_Quit = false;
     bool m_Paused = false;
@@ -87,15 +90,20 @@ public:
     CStringTable m_StringTable;
     CPlayerManager m_PlayerManager;
     // Made by Load; its worker is stopped and joined when the engine goes.
+    std::unique_ptr<TheoraVideoManager> m_VideoManagerOwner;
     TheoraVideoManager* m_VideoManager = nullptr;
     // Its device is opened by Load and closed by RunShutdown.
     CSoundManager m_SoundManager;
+    // Each raw member below observes the owner beside it.
+    std::unique_ptr<COperatingSystem> m_OSOwner;
     COperatingSystem* m_OS = nullptr;
+    std::unique_ptr<CTimeManager> m_TimeManagerOwner;
     CTimeManager* m_TimeManager = nullptr;
-    // Owns m_TextureManager; declared before the resource cache so that the
-    // cached textures are released while the manager still exists.
+    // Declared before the resource cache so that the cached textures are
+    // released while the manager still exists.
     std::unique_ptr<CTextureManager> m_TextureManagerOwner;
     CTextureManager* m_TextureManager = nullptr;
+    std::unique_ptr<CFileSystem> m_FileSystemOwner;
     CFileSystem* m_FileSystem = nullptr;
     CRender m_Render;
     CDisplayMetrics m_DisplayMetrics;
@@ -112,13 +120,25 @@ public:
     CResourceMap m_ResourceMap;
     CResourceManager m_ResourceManager;
     CStencilClip m_StencilClip;
-    // Owned; drawn after the scenes, outside the screen tree.
+    // Drawn after the scenes, outside the screen tree.
+    std::unique_ptr<CCursorObject> m_CursorOwner;
     CCursorObject* m_Cursor = nullptr;
     float m_DrawAccumulator = 0.0f;
     float m_DrawFlag = 0.0f;
+
+private:
+    void HandServices();
+    // The settings Shift+R reads again: configuration, strings, window title.
+    void ReloadSettings();
+
+    EngineHost m_Host;
+    EngineHost* m_PreviousHost = nullptr;
 };
 
 extern CGameEngine* g_Engine;
+
+// The engine's design size; 1024 x 768 while no engine exists.
+Vector GetDesignSize();
 } // namespace QOR
 
 using QOR::g_Engine;

@@ -33,7 +33,8 @@ CBaseObject::CBaseObject(const std::string& name) : m_Name(name), m_HitPolygon(4
 CBaseObject::~CBaseObject()
 {
     // A tween must never write into a deleted object.
-    GetEngineTweenManager().RemoveTweensOf(this);
+    if (CTweenManager* tweens = GetEngineTweenManager())
+        tweens->RemoveTweensOf(this);
     if (m_Parent)
     {
         CBaseObject* parent = m_Parent;

@@ -56,7 +56,12 @@ void CBaseObject::LoadFromXml(pugi::xml_node node, CBaseObject* parent)
         return;
     if (parent)
     {
-        CGuiFactory& factory = GetEngineGuiFactory();
+        CGuiFactory* factory = GetEngineGuiFactory();
+        if (!factory)
+        {
+            LogInfo("No gui factory to make the layout's objects");
+            return;
+        }
         for (pugi::xml_node element = node; element; element = element.next_sibling())
         {
             if (element.type() != pugi::node_element || std::string(element.name()) != "object")
@@ -67,7 +72,7 @@ void CBaseObject::LoadFromXml(pugi::xml_node node, CBaseObject* parent)
                 LogInfo("Layout is nested too deeply! '%s'", type);
                 continue;
             }
-            __abstractGuiCreator* creator = factory.GetCreator(type);
+            __abstractGuiCreator* creator = factory->GetCreator(type);
             CBaseObject* object = nullptr;
             if (!creator)
                 LogInfo("Type is not registered! '%s'", type);

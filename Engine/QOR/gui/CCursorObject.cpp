@@ -1,6 +1,6 @@
 #include "QOR/gui/CCursorObject.h"
 
-#include "QOR/engine/CGameEngine.h"
+#include "QOR/gui/EngineAccess.h"
 
 #include "win32/Windows.h"
 
@@ -27,8 +27,8 @@ void CCursorObject::UpdateCursorTexture()
 
 void CCursorObject::Show(bool show)
 {
-    if (g_Engine && g_Engine->m_Cursor)
-        g_Engine->m_Cursor->SetVisible(show);
+    if (CCursorObject* cursor = GetEngineCursor())
+        cursor->SetVisible(show);
     if (show)
         SetCursor(nullptr);
     else

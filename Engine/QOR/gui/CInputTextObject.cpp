@@ -3,7 +3,6 @@
 #include "QOR/core/Log.h"
 #include "QOR/gui/CLabelObject.h"
 #include "QOR/gui/EngineAccess.h"
-#include "QOR/text/TextAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +145,8 @@ int CInputTextObject::OnKeyDown(int key)
         return WALK_INACTIVE;
     if (!m_Focused)
         return WALK_NOT_HANDLED;
-    std::wstring& typed = GetEngineTypedText();
+    std::wstring none;
+    std::wstring& typed = GetEngineTypedText() ? *GetEngineTypedText() : none;
     // A caller may have replaced the text without moving the caret.
     m_Caret = std::clamp(m_Caret, 0, int(m_Text.size()));
     int result = WALK_NOT_HANDLED;

@@ -9,7 +9,6 @@
 #include "QOR/resource/CTextureResource.h"
 #include "QOR/text/CFontManager.h"
 #include "QOR/text/CStringTable.h"
-#include "QOR/text/TextAccess.h"
 
 #include <algorithm>
 #include <climits>
@@ -372,14 +371,17 @@ void CLabelObject::OnColorChanged()
 
 void CLabelObject::LoadXmlAttributes(pugi::xml_node node)
 {
-    FontDescription& font = GetEngineFontManager().GetFont(node.attribute("font").value());
+    // Without a host's fonts and strings the label has no font and the key as its text.
+    CFontManager* fonts = GetEngineFontManager();
+    FontDescription* font = fonts ? &fonts->GetFont(node.attribute("font").value()) : nullptr;
     std::string utf8 = node.attribute("text").value();
     std::wstring text;
-    if (!utf8.empty() && utf8[0] == '#')
-        text = GetEngineStringTable().GetString(utf8.substr(1));
+    CStringTable* strings = GetEngineStringTable();
+    if (!utf8.empty() && utf8[0] == '#' && strings)
+        text = strings->GetString(utf8.substr(1));
     else
         text = Utf8ToWide(utf8);
-    SetFont(&font, text);
+    SetFont(font, text);
 
     bool again = false;
     if (node.attribute("letter_spacing"))

@@ -1,8 +1,9 @@
 #include "QOR/gui/CWindowObject.h"
 
 #include "QOR/core/ColorConvert.h"
-#include "QOR/engine/CGameEngine.h"
+#include "QOR/core/DesignSize.h"
 #include "QOR/gui/EngineAccess.h"
+#include "QOR/render/CRender.h"
 #include "QOR/tween/CTweenManager.h"
 
 namespace QOR
@@ -10,6 +11,8 @@ namespace QOR
 namespace
 {
 const float kTweenTime = 0.15f;
+// Half the widest window the layout is shown in (1366 pixels full screen).
+const float kDarkeningHalfWidth = 683.0f;
 } // namespace
 
 CWindowObject::CWindowObject(const std::string& name) : CBaseObject(name) {}
@@ -22,10 +25,12 @@ CWindowObject::~CWindowObject()
 
 void CWindowObject::CancelTweens()
 {
-    CTweenManager& tweens = GetEngineTweenManager();
-    tweens.RemoveTween(&m_ScaleTween);
-    tweens.RemoveTween(&m_AlphaTween);
-    tweens.RemoveTween(&m_DarkTween);
+    CTweenManager* tweens = GetEngineTweenManager();
+    if (!tweens)
+        return;
+    tweens->RemoveTween(&m_ScaleTween);
+    tweens->RemoveTween(&m_AlphaTween);
+    tweens->RemoveTween(&m_DarkTween);
 }
 
 int CWindowObject::OnMouseMove()
@@ -47,10 +52,14 @@ int CWindowObject::Update()
 
 int CWindowObject::Draw()
 {
-    if (m_Darker && IsVisible() && g_Engine)
+    CRender* render = m_Darker && IsVisible() ? GetGuiRender() : nullptr;
+    if (render)
     {
+        // One black line as wide as the widest window and as thick as the
+        // layout is high covers everything behind the window.
         uint32_t alpha = FloatToByteBits(m_DarkeningAlpha);
-        g_Engine->m_Render.DrawLine(Vector(-683.0f, 0.0f), Vector(683.0f, 0.0f), alpha << 24, 384.0f);
+        render->DrawLine(Vector(-kDarkeningHalfWidth, 0.0f), Vector(kDarkeningHalfWidth, 0.0f), alpha << 24,
+                         kDesignHeight * 0.5f);
     }
     return CBaseObject::Draw();
 }
@@ -79,11 +88,13 @@ void CWindowObject::Show()
     SetVisible(true);
     SetColor(Color(0.0f, 255.0f, 255.0f, 255.0f), true);
 
-    CTweenManager& tweens = GetEngineTweenManager();
+    CTweenManager* tweens = GetEngineTweenManager();
+    if (!tweens)
+        return;
     m_ScaleTween =
-        tweens.AddScaleTween(this, 1.0f, 1.0f, kTweenTime, 0.0f, ShowTweenEnded, EASE_LINEAR, this);
-    m_AlphaTween = tweens.AddAlphaTween(this, 255.0f, kTweenTime);
-    m_DarkTween = tweens.AddValueTween(&m_DarkeningAlpha, 100.0f, kTweenTime);
+        tweens->AddScaleTween(this, 1.0f, 1.0f, kTweenTime, 0.0f, ShowTweenEnded, EASE_LINEAR, this);
+    m_AlphaTween = tweens->AddAlphaTween(this, 255.0f, kTweenTime);
+    m_DarkTween = tweens->AddValueTween(&m_DarkeningAlpha, 100.0f, kTweenTime);
 }
 
 void CWindowObject::Hide()
@@ -95,11 +106,13 @@ void CWindowObject::Hide()
     OnHide();
     SetDisabled(true);
 
-    CTweenManager& tweens = GetEngineTweenManager();
+    CTweenManager* tweens = GetEngineTweenManager();
+    if (!tweens)
+        return;
     m_ScaleTween =
-        tweens.AddScaleTween(this, 1.2f, 1.2f, kTweenTime, 0.0f, HideTweenEnded, EASE_LINEAR, this);
-    m_AlphaTween = tweens.AddAlphaTween(this, 0.0f, kTweenTime);
-    m_DarkTween = tweens.AddValueTween(&m_DarkeningAlpha, 0.0f, kTweenTime);
+        tweens->AddScaleTween(this, 1.2f, 1.2f, kTweenTime, 0.0f, HideTweenEnded, EASE_LINEAR, this);
+    m_AlphaTween = tweens->AddAlphaTween(this, 0.0f, kTweenTime);
+    m_DarkTween = tweens->AddValueTween(&m_DarkeningAlpha, 0.0f, kTweenTime);
 }
 
 void CWindowObject::ShowTweenEnded(void* data)

@@ -1,86 +1,119 @@
 #include "QOR/gui/EngineAccess.h"
 
-#include "QOR/engine/CGameEngine.h"
-#include "QOR/gui/CGuiFactory.h"
-#include "QOR/scene/CSceneManager.h"
+#include "QOR/core/CDisplayMetrics.h"
+#include "QOR/core/DesignSize.h"
+#include "QOR/sound/CSound.h"
 #include "QOR/sound/CSoundManager.h"
-#include "QOR/tween/CTweenManager.h"
 
 namespace QOR
 {
 namespace
 {
-Vector g_detachedMouse;
-Vector g_detachedScreen(1024.0f, 768.0f, 0.0f);
-unsigned char g_detachedKeys[256] = {};
+EngineHost* g_host = nullptr;
 GuiServices g_servicesOverride;
-double g_detachedTimeStep = 0.0;
-double g_detachedTotalTime = 0.0;
-float g_detachedWheelDelta = 0.0f;
+
+template <class T> T ValueOf(const T* EngineHost::*field, T none)
+{
+    return g_host && g_host->*field ? *(g_host->*field) : none;
+}
+
+template <class T> T* ServiceOf(T* EngineHost::*field)
+{
+    return g_host ? g_host->*field : nullptr;
+}
 } // namespace
+
+EngineHost* SetEngineHost(EngineHost* host)
+{
+    EngineHost* previous = g_host;
+    g_host = host;
+    return previous;
+}
+
+EngineHost* GetEngineHost()
+{
+    return g_host;
+}
 
 Vector GetEngineMousePosition()
 {
-    return g_Engine ? g_Engine->m_MousePos : g_detachedMouse;
+    return ValueOf(&EngineHost::mousePosition, Vector());
 }
 
 Vector GetEngineScreenSize()
 {
-    return g_Engine ? g_Engine->m_CurrentSize : g_detachedScreen;
-}
-
-void SetDetachedMousePosition(const Vector& position)
-{
-    g_detachedMouse = position;
-}
-
-void SetDetachedScreenSize(const Vector& size)
-{
-    g_detachedScreen = size;
+    return ValueOf(&EngineHost::screenSize, Vector(kDesignWidth, kDesignHeight, 0.0f));
 }
 
 int GetEngineKeyState(int key)
 {
-    if (key < 0 || key >= 256)
+    if (key < 0 || key >= 256 || !g_host || !g_host->keyStates)
         return 0;
-    return g_Engine ? g_Engine->m_KeyStates[key] : g_detachedKeys[key];
+    return g_host->keyStates[key];
 }
 
-void SetDetachedKeyState(int key, int state)
+double GetEngineTimeStep()
 {
-    if (key >= 0 && key < 256)
-        g_detachedKeys[key] = static_cast<unsigned char>(state);
+    return ValueOf(&EngineHost::timeStep, 0.0);
 }
 
-CGuiFactory& GetEngineGuiFactory()
+double GetEngineTotalTime()
 {
-    if (g_Engine)
-        return g_Engine->m_GuiFactory;
-    static CGuiFactory detached;
-    return detached;
+    return ValueOf(&EngineHost::totalTime, 0.0);
 }
 
-CTweenManager& GetEngineTweenManager()
+float TakeEngineWheelDelta()
 {
-    if (g_Engine)
-        return g_Engine->m_TweenManager;
-    static CTweenManager detached;
-    return detached;
+    float* delta = ServiceOf(&EngineHost::wheelDelta);
+    if (!delta)
+        return 0.0f;
+    float taken = *delta;
+    *delta = 0.0f;
+    return taken;
+}
+
+std::wstring* GetEngineTypedText()
+{
+    return ServiceOf(&EngineHost::typedText);
+}
+
+CGuiFactory* GetEngineGuiFactory()
+{
+    return ServiceOf(&EngineHost::guiFactory);
+}
+
+CTweenManager* GetEngineTweenManager()
+{
+    return ServiceOf(&EngineHost::tweens);
+}
+
+CSceneManager* GetEngineSceneManager()
+{
+    return ServiceOf(&EngineHost::scenes);
+}
+
+CFontManager* GetEngineFontManager()
+{
+    return ServiceOf(&EngineHost::fonts);
+}
+
+CStringTable* GetEngineStringTable()
+{
+    return ServiceOf(&EngineHost::strings);
+}
+
+CCursorObject* GetEngineCursor()
+{
+    return ServiceOf(&EngineHost::cursor);
 }
 
 GuiServices GetGuiServices()
 {
     GuiServices services;
-    if (g_Engine)
+    if (g_host)
     {
-        services.render = &g_Engine->m_Render;
-        services.textures = g_Engine->m_TextureManager;
-        services.resources = &g_Engine->m_ResourceManager;
-        services.resourceMap = &g_Engine->m_ResourceMap;
-        services.atlases = &g_Engine->m_AtlasManager;
-        services.locale = g_Engine->m_DisplayMetrics.GetLocale();
-        services.sounds = &g_Engine->m_SoundManager;
-        services.stencil = &g_Engine->m_StencilClip;
+        services = g_host->services;
+        services.locale = g_host->metrics ? g_host->metrics->GetLocale() : std::string();
     }
     const GuiServices& o = g_servicesOverride;
     if (o.render)
@@ -97,6 +130,10 @@ GuiServices GetGuiServices()
         services.sounds = o.sounds;
     if (o.stencil)
         services.stencil = o.stencil;
+    if (o.files)
+        services.files = o.files;
+    if (o.videos)
+        services.videos = o.videos;
     if (!o.locale.empty())
         services.locale = o.locale;
     return services;
@@ -106,7 +143,7 @@ CRender* GetGuiRender()
 {
     if (g_servicesOverride.render)
         return g_servicesOverride.render;
-    return g_Engine ? &g_Engine->m_Render : nullptr;
+    return g_host ? g_host->services.render : nullptr;
 }
 
 void SetGuiServices(const GuiServices& services)
@@ -121,44 +158,5 @@ void PlayGuiSound(const std::string& name)
         return;
     if (CSound* sound = sounds->GetSound(name))
         sound->Play();
-}
-CSceneManager& GetEngineSceneManager()
-{
-    if (g_Engine)
-        return g_Engine->m_SceneManager;
-    static CSceneManager detached;
-    return detached;
-}
-
-double GetEngineTimeStep()
-{
-    return g_Engine ? g_Engine->m_TimeStep : g_detachedTimeStep;
-}
-void SetDetachedTimeStep(double seconds)
-{
-    g_detachedTimeStep = seconds;
-}
-
-double GetEngineTotalTime()
-{
-    return g_Engine ? g_Engine->m_TotalTime : g_detachedTotalTime;
-}
-
-void SetDetachedTotalTime(double seconds)
-{
-    g_detachedTotalTime = seconds;
-}
-
-float TakeEngineWheelDelta()
-{
-    float& delta = g_Engine ? g_Engine->m_WheelDelta : g_detachedWheelDelta;
-    float taken = delta;
-    delta = 0.0f;
-    return taken;
-}
-
-void SetDetachedWheelDelta(float delta)
-{
-    g_detachedWheelDelta = delta;
 }
 } // namespace QOR

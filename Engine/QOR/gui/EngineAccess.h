@@ -1,40 +1,33 @@
 #pragma once
 #include "QOR/core/Vector.h"
 
+#include <cstdint>
 #include <string>
+
+class TheoraVideoManager;
 
 namespace QOR
 {
 class CAtlasManager;
+class CCursorObject;
+class CDisplayMetrics;
+class CFontManager;
 class CGuiFactory;
-class CTweenManager;
 class CRender;
 class CResourceManager;
 class CResourceMap;
-class ITextureManager;
 class CSceneManager;
 class CSoundManager;
 class CStencilClip;
+class CStringTable;
+class CTweenManager;
+class IFileSystem;
+class ITextureManager;
 
-// The engine values the screen tree reads, taken from g_Engine. With no
-// engine (tools, unit tests) they come from a detached state that starts at
-// mouse (0, 0), a 1024 x 768 screen and no keys down, and that tests may set.
-Vector GetEngineMousePosition();
-Vector GetEngineScreenSize();
-void SetDetachedMousePosition(const Vector& position);
-void SetDetachedScreenSize(const Vector& size);
-// 1 while the key with that virtual-key code is down.
-int GetEngineKeyState(int key);
-void SetDetachedKeyState(int key, int state);
-// The engine's gui factory; without an engine one detached factory of the process.
-CGuiFactory& GetEngineGuiFactory();
-// The engine's tween manager; without an engine one detached manager of the process.
-CTweenManager& GetEngineTweenManager();
-
-// The services sprites and layouts draw and load with: the engine's, each
+// The services sprites and layouts draw and load with: the host's, each
 // replaced by the one given to SetGuiServices where that is set (tests and
-// tools that run without an engine or with a renderer of their own). Any of
-// them may be null; callers then skip what needs it.
+// tools that draw with a renderer of their own). Any of them may be null;
+// callers then skip what needs it.
 struct GuiServices
 {
     CRender* render = nullptr;
@@ -44,8 +37,59 @@ struct GuiServices
     ITextureManager* textures = nullptr;
     CSoundManager* sounds = nullptr;
     CStencilClip* stencil = nullptr;
+    IFileSystem* files = nullptr;
+    TheoraVideoManager* videos = nullptr;
     std::string locale; // for "%LOCALE%" in image paths
 };
+
+// What the screen tree reads from the engine that runs it, all observed. The
+// engine fills one with its own members and installs it for its life; a tree
+// run without an engine (tests, tools) must install a stand-in of its own.
+// With no host, the values read as zero (the screen as the design size) and
+// the services as null, which every caller skips.
+struct EngineHost
+{
+    const Vector* mousePosition = nullptr;
+    const Vector* screenSize = nullptr;
+    const uint8_t* keyStates = nullptr; // 256 entries, 1 while down
+    const double* timeStep = nullptr;
+    const double* totalTime = nullptr;
+    float* wheelDelta = nullptr;
+    std::wstring* typedText = nullptr;
+    CGuiFactory* guiFactory = nullptr;
+    CTweenManager* tweens = nullptr;
+    CSceneManager* scenes = nullptr;
+    CFontManager* fonts = nullptr;
+    CStringTable* strings = nullptr;
+    CCursorObject* cursor = nullptr;
+    CDisplayMetrics* metrics = nullptr; // its locale goes into GuiServices
+    GuiServices services;               // the locale there is ignored
+};
+// The host stays the caller's; it must outlive its installation. Null
+// uninstalls. Returns the host installed before, for a caller to put back.
+EngineHost* SetEngineHost(EngineHost* host);
+EngineHost* GetEngineHost();
+
+Vector GetEngineMousePosition();
+Vector GetEngineScreenSize();
+// 1 while the key with that virtual-key code is down.
+int GetEngineKeyState(int key);
+// The current turn's time step in seconds (capped by the engine).
+double GetEngineTimeStep();
+// The engine's total time in seconds.
+double GetEngineTotalTime();
+// The mouse-wheel amount of the last wheel message (120 a notch), which the
+// caller takes: the host's amount becomes 0.
+float TakeEngineWheelDelta();
+// The text of the last key press, which the window procedure sets.
+std::wstring* GetEngineTypedText();
+CGuiFactory* GetEngineGuiFactory();
+CTweenManager* GetEngineTweenManager();
+CSceneManager* GetEngineSceneManager();
+CFontManager* GetEngineFontManager();
+CStringTable* GetEngineStringTable();
+CCursorObject* GetEngineCursor();
+
 GuiServices GetGuiServices();
 // The renderer of GetGuiServices alone, cheap enough for every draw.
 CRender* GetGuiRender();
@@ -53,16 +97,4 @@ CRender* GetGuiRender();
 // no manager, plays nothing.
 void PlayGuiSound(const std::string& name);
 void SetGuiServices(const GuiServices& services);
-// The engine's scene manager; without an engine one detached manager of the process.
-CSceneManager& GetEngineSceneManager();
-// The current turn's time step in seconds (capped by the engine).
-double GetEngineTimeStep();
-void SetDetachedTimeStep(double seconds);
-// The engine's total time in seconds.
-double GetEngineTotalTime();
-void SetDetachedTotalTime(double seconds);
-// The mouse-wheel amount of the last wheel message (120 a notch), which the
-// caller takes: the engine's (or detached) amount becomes 0.
-float TakeEngineWheelDelta();
-void SetDetachedWheelDelta(float delta);
 } // namespace QOR

@@ -1,13 +1,14 @@
 #include "QOR/player/CPlayerManager.h"
 
+#include "QOR/config/CConfig.h"
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
-#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CCursorObject.h"
 #include "QOR/player/PlayerName.h"
 #include "QOR/player/ProfileFiles.h"
 #include "QOR/player/ProfileFormat.h"
 #include "QOR/player/SaveFolder.h"
+#include "QOR/sound/CSoundManager.h"
 
 #include <algorithm>
 
@@ -55,6 +56,14 @@ void CPlayerManager::SetFolder(const std::string& company, const std::string& pr
                                const std::string& publisher)
 {
     SetFolderPath(BuildSaveFolder(publisher, company, product, *m_IO));
+}
+
+void CPlayerManager::SetServices(CConfig* config, CSoundManager* sounds,
+                                 std::function<void(bool)> setFullscreen)
+{
+    m_Config = config;
+    m_Sounds = sounds;
+    m_SetFullscreen = std::move(setFullscreen);
 }
 
 void CPlayerManager::SetFolderPath(const std::wstring& folder)
@@ -125,8 +134,8 @@ void CPlayerManager::LoadAll()
     m_Files.Recover(m_SlotCount);
     m_Kept.fill(false);
 
-    if (g_Engine)
-        g_Engine->m_Config.GetBool(m_UseDefaultPlayer, "use_default_player");
+    if (m_Config)
+        m_Config->GetBool(m_UseDefaultPlayer, "use_default_player");
     // Any profile file counts, not only slot 0's: a lost "player_0.dat" must
     // not make the first start's SaveAll delete the others.
     if (AnyProfileFileExists())
@@ -348,15 +357,15 @@ bool CPlayerManager::IsNameUsed(const std::wstring& name, bool skipCurrent) cons
 
 void CPlayerManager::ApplyCurrentSettings()
 {
-    if (!g_Engine)
+    if (!m_Sounds || !m_SetFullscreen)
         return;
     CBasePlayer* current = GetCurrentPlayer();
     CCursorObject::Show(current->m_CustomCursor);
-    g_Engine->SetFullscreen(current->m_Fullscreen);
+    m_SetFullscreen(current->m_Fullscreen);
     // The sound list is not loaded yet at start, so these are ignored there;
     // the loading scene sets the groups again once it is.
-    g_Engine->m_SoundManager.SetGroupVolume("ambience", current->m_SoundVolume / 100.0f);
-    g_Engine->m_SoundManager.SetGroupVolume("sounds", current->m_SoundVolume / 100.0f);
-    g_Engine->m_SoundManager.SetGroupVolume("music", current->m_MusicVolume / 100.0f);
+    m_Sounds->SetGroupVolume("ambience", current->m_SoundVolume / 100.0f);
+    m_Sounds->SetGroupVolume("sounds", current->m_SoundVolume / 100.0f);
+    m_Sounds->SetGroupVolume("music", current->m_MusicVolume / 100.0f);
 }
 } // namespace QOR

@@ -11,6 +11,9 @@
 
 namespace QOR
 {
+class CConfig;
+class CSoundManager;
+
 // Owns the profile slots and the default profile, and keeps them in step
 // with the save folder. Every save is one step on disk (CProfileSetFiles.h):
 // a crash, a kill or a full disk leaves the profiles as they were before the
@@ -73,6 +76,12 @@ public:
     const std::wstring& GetFolder() const { return m_Folder; }
     std::wstring GetSlotFilePath(int position) const;
 
+    // Handed over by the engine, all observed: the configuration read for
+    // "use_default_player" at load, and what the current profile's settings
+    // go to (the sound groups and the full-screen switch). A manager without
+    // them keeps the settings and applies none.
+    void SetServices(CConfig* config, CSoundManager* sounds, std::function<void(bool)> setFullscreen);
+
     // Tests put a failing file layer here; it must outlive the manager's use of it.
     void SetFileIO(CSaveFileIO* io);
 
@@ -81,7 +90,7 @@ public:
     std::wstring m_Folder;
     std::wstring m_PlayersFilePath;
     std::vector<std::unique_ptr<CBasePlayer>> m_Slots;
-    // "use_default_player"; with an engine, its configuration decides at load.
+    // "use_default_player"; a configuration handed over decides at load.
     bool m_UseDefaultPlayer = false;
     std::unique_ptr<CBasePlayer> m_DefaultPlayer;
 
@@ -92,6 +101,10 @@ private:
     bool AnyProfileFileExists();
     bool IsUsable(int position) const;
     void ApplyCurrentSettings();
+
+    CConfig* m_Config = nullptr;
+    CSoundManager* m_Sounds = nullptr;
+    std::function<void(bool)> m_SetFullscreen;
 
     CSaveFileIO* m_IO;
     CProfileSetFiles m_Files;

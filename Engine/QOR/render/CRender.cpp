@@ -1,8 +1,6 @@
 #include "QOR/render/CRender.h"
 
 #include "QOR/core/Log.h"
-#include "QOR/engine/CGameEngine.h"
-#include "QOR/gui/CContainerObject.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,14 +30,6 @@ const DeviceAttempt kAttempts[] = {
 };
 
 constexpr int kMaxVertices = CRender::kMaxQuads * 4;
-
-// The engine's scenes hear about device changes; other renderers have none.
-CBaseObject* ScenesOf(const CRender* render)
-{
-    if (!g_Engine || render != &g_Engine->m_Render)
-        return nullptr;
-    return g_Engine->m_SceneManager.GetRoot();
-}
 constexpr int kMaxIndices = CRender::kMaxQuads * 6;
 } // namespace
 
@@ -90,28 +80,26 @@ void CRender::ReleaseDevice()
     m_InScene = false;
 }
 
-// The engine's renderer reads the display metrics, the main window and the
-// full-screen flag; any other renderer uses the setup it was given.
 RenderSetup CRender::GatherSetup() const
 {
-    if (!g_Engine || this != &g_Engine->m_Render)
-        return m_Setup;
-    RenderSetup setup;
-    setup.windowSize = g_Engine->m_DisplayMetrics.GetWindowSize();
-    setup.scale = g_Engine->m_DisplayMetrics.GetScale().x;
-    setup.scaledDesignSize = g_Engine->m_DisplayMetrics.GetScaledDesignSize();
-    setup.window = g_Engine->m_OS ? g_Engine->m_OS->m_hWnd : nullptr;
-    setup.fullscreen = g_Engine->m_Fullscreen;
-    return setup;
+    return m_SetupSource ? m_SetupSource() : m_Setup;
+}
+
+void CRender::SetSetupSource(std::function<RenderSetup()> source)
+{
+    m_SetupSource = std::move(source);
+}
+
+void CRender::SetDeviceHooks(std::function<void()> lost, std::function<void()> restored)
+{
+    m_OnDeviceLost = std::move(lost);
+    m_OnDeviceRestored = std::move(restored);
 }
 
 void CRender::CreateDevice()
 {
-    if (CBaseObject* scenes = ScenesOf(this))
-    {
-        scenes->UpdateLayout();
-        scenes->OnDeviceLost();
-    }
+    if (m_OnDeviceLost)
+        m_OnDeviceLost();
     ReleaseBuffers();
     m_InScene = false;
     if (!m_D3D)
@@ -188,11 +176,8 @@ void CRender::CreateDevice()
     m_Device->SetTransform(D3DTS_WORLD, &m_World);
 
     SetRenderMode(-1);
-    if (CBaseObject* scenes = ScenesOf(this))
-    {
-        scenes->UpdateLayout();
-        scenes->OnRestore();
-    }
+    if (m_OnDeviceRestored)
+        m_OnDeviceRestored();
 }
 
 void CRender::CheckDevice()

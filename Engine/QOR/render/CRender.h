@@ -7,13 +7,15 @@
 #include "d3d9/d3dx9.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace QOR
 {
 using RenderMode = int;
 
-// What the device and the view are made from. CreateDevice takes it from the
-// engine (display metrics, main window, full-screen flag) when there is one.
+// What the device and the view are made from: the source the owner handed over
+// (the engine's display metrics, main window and full-screen flag), or else
+// the setup given to SetSetup.
 struct RenderSetup
 {
     Vector windowSize{1024.0f, 768.0f};
@@ -36,7 +38,7 @@ public:
     static constexpr DWORD kMeshFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
     CRender();
-    ~CRender();
+    virtual ~CRender();
     CRender(const CRender&) = delete;
     CRender& operator=(const CRender&) = delete;
 
@@ -63,8 +65,13 @@ public:
 
     // Drops the current texture and unbinds it, so the next quad binds its own.
     void ForgetCurrentTexture();
-    // Used when there is no engine to read the setup from (tests, tools).
+    // Used when no setup source was handed over (tests, tools).
     void SetSetup(const RenderSetup& setup) { m_Setup = setup; }
+    // Read by every CreateDevice; an empty function falls back to SetSetup's.
+    void SetSetupSource(std::function<RenderSetup()> source);
+    // Run by CreateDevice: lost before the device is (re)made, restored after
+    // it succeeded (the engine's scenes drop and remake what lives on it).
+    void SetDeviceHooks(std::function<void()> lost, std::function<void()> restored);
     bool CanDraw() const { return m_Device && m_VertexBuffer && m_IndexBuffer; }
 
     // Releases the buffers and the device (the interface object stays).
@@ -110,6 +117,9 @@ private:
                                         int& cw, int& ch);
 
     RenderSetup m_Setup;
+    std::function<RenderSetup()> m_SetupSource;
+    std::function<void()> m_OnDeviceLost;
+    std::function<void()> m_OnDeviceRestored;
     bool m_Locked = false;
     bool m_InScene = false;
 };

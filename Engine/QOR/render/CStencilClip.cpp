@@ -1,7 +1,5 @@
 #include "QOR/render/CStencilClip.h"
 
-#include "QOR/engine/CGameEngine.h"
-
 #include "QOR/render/CRender.h"
 #include "QOR/render/CTextureManager.h"
 
@@ -25,23 +23,15 @@ CStencilClip::CStencilClip(CRender* render, CTextureManager* textures)
     }
 }
 
-CRender* CStencilClip::GetRender() const
-{
-    if (m_Render)
-        return m_Render;
-    return g_Engine ? &g_Engine->m_Render : nullptr;
-}
-
 const Texture* CStencilClip::GetPlaceholder() const
 {
-    CTextureManager* textures = m_Textures ? m_Textures : (g_Engine ? g_Engine->m_TextureManager : nullptr);
-    return textures ? &textures->GetPlaceholder() : nullptr;
+    return m_Textures ? &m_Textures->GetPlaceholder() : nullptr;
 }
 
 void CStencilClip::Begin()
 {
     m_Rects.clear();
-    CRender* render = GetRender();
+    CRender* render = m_Render;
     if (!render)
         return;
     render->Flush(true);
@@ -65,7 +55,7 @@ void CStencilClip::AddRect(const Transform& transform, float width, float height
 void CStencilClip::AddWorldRect(float px, float py, float width, float height)
 {
     m_Rects.push_back({px, py, width, height});
-    CRender* render = GetRender();
+    CRender* render = m_Render;
     if (!render)
         return;
     float h = render->GetViewSize().y;
@@ -86,7 +76,7 @@ void CStencilClip::AddWorldRect(float px, float py, float width, float height)
 
 void CStencilClip::End()
 {
-    CRender* render = GetRender();
+    CRender* render = m_Render;
     if (!render)
         return;
     render->Flush(true);
@@ -104,7 +94,7 @@ void CStencilClip::Restore(const std::vector<Rect>& rects)
     if (rects.empty())
     {
         m_Rects.clear();
-        CRender* render = GetRender();
+        CRender* render = m_Render;
         if (!render)
             return;
         render->Flush(true);

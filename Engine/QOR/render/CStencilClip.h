@@ -15,7 +15,8 @@ class CTextureManager;
 class CStencilClip
 {
 public:
-    // With no renderer or texture manager given, the engine's are used.
+    // Both are observed and must outlive the clip; with no renderer nothing is
+    // masked, with no texture manager the mask quads go untextured.
     explicit CStencilClip(CRender* render = nullptr, CTextureManager* textures = nullptr);
 
     void Begin();
@@ -39,7 +40,6 @@ public:
     void Restore(const std::vector<Rect>& rects);
 
 private:
-    CRender* GetRender() const;
     const Texture* GetPlaceholder() const;
 
     void AddWorldRect(float px, float py, float width, float height);

@@ -2,7 +2,6 @@
 
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
-#include "QOR/engine/CGameEngine.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/PngDecoder.h"
 #include "QOR/resource/CTextureResource.h"
@@ -39,9 +38,7 @@ CTextureManager::~CTextureManager()
 
 IDirect3DDevice9* CTextureManager::GetDevice() const
 {
-    if (m_Render)
-        return m_Render->m_Device;
-    return g_Engine ? g_Engine->m_Render.m_Device : nullptr;
+    return m_Render ? m_Render->m_Device : nullptr;
 }
 
 bool CTextureManager::CreateTexture(CTextureResource* resource)

@@ -32,7 +32,8 @@ public:
 class CTextureManager : public ITextureManager
 {
 public:
-    // With no renderer given, the engine's renderer is used.
+    // Textures are made on that renderer's device (observed; it must outlive
+    // the manager); with none, every creation fails.
     explicit CTextureManager(CRender* render = nullptr) : m_Render(render) {}
     // Releases the placeholder (the ordinary run never destroys the manager).
     ~CTextureManager() override;

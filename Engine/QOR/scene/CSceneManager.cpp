@@ -1,7 +1,7 @@
 #include "QOR/scene/CSceneManager.h"
 
+#include "QOR/actions/CActionHelper.h"
 #include "QOR/core/Log.h"
-#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/resource/CResourceManager.h"
@@ -19,6 +19,18 @@ const int kKeyShift = 16;
 } // namespace
 
 CSceneManager::CSceneManager() : m_Root(new CContainerObject("ScenesContainer")) {}
+
+void CSceneManager::SetServices(CTweenManager* tweens, CActionHelper* actions, CResourceManager* resources)
+{
+    m_Tweens = tweens;
+    m_Actions = actions;
+    m_Resources = resources;
+}
+
+void CSceneManager::SetReloadSettings(std::function<void()> reload)
+{
+    m_ReloadSettings = std::move(reload);
+}
 
 CSceneManager::~CSceneManager()
 {
@@ -61,9 +73,10 @@ void CSceneManager::OnSceneDeleted(CBaseScene* scene)
 // Running tweens go without their callbacks; action queues end with their scenes.
 void CSceneManager::DropRunningAnimations()
 {
-    GetEngineTweenManager().Clear();
-    if (g_Engine)
-        g_Engine->m_ActionHelper.ClearQueues();
+    if (m_Tweens)
+        m_Tweens->Clear();
+    if (m_Actions)
+        m_Actions->ClearQueues();
 }
 
 void CSceneManager::ShowScene(const std::string& name)
@@ -144,19 +157,17 @@ void CSceneManager::OnKeyDown(int key)
 
 void CSceneManager::ReleaseUnusedResources()
 {
-    if (CResourceManager* resources = GetGuiServices().resources)
-        resources->ReleaseUnused();
+    if (m_Resources)
+        m_Resources->ReleaseUnused();
 }
 
 void CSceneManager::RestartScenes()
 {
-    if (g_Engine)
+    if (m_ReloadSettings)
     {
         // The cache would otherwise hand back the files as first read.
         ReleaseUnusedResources();
-        g_Engine->m_Config.Load(g_Engine->m_ConfigPath);
-        g_Engine->m_StringTable.Load(g_Engine->m_StringsPath);
-        g_Engine->m_OS->SetTitle(g_Engine->m_StringTable.GetString("common_window_title"));
+        m_ReloadSettings();
     }
     DropRunningAnimations();
     std::vector<std::pair<std::string, CBaseScene*>> scenes(m_Scenes.rbegin(), m_Scenes.rend());

@@ -1,15 +1,19 @@
 #pragma once
 #include "QOR/scene/SceneFactory.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace QOR
 {
+class CActionHelper;
 class CBaseObject;
 class CBaseScene;
 class CContainerObject;
+class CResourceManager;
+class CTweenManager;
 
 // Makes scenes by name, keeps every open scene under one root object
 // ("ScenesContainer", owned here; the root owns the scenes) and closes them.
@@ -26,6 +30,14 @@ public:
     ~CSceneManager();
     CSceneManager(const CSceneManager&) = delete;
     CSceneManager& operator=(const CSceneManager&) = delete;
+
+    // Handed over by the owner, all observed: the tweens and action queues
+    // dropped when a scene closes or restarts, and the cache released after
+    // scenes go. Any may be null; that step is then skipped.
+    void SetServices(CTweenManager* tweens, CActionHelper* actions, CResourceManager* resources);
+    // Run by Shift+R before the scenes restart (the engine reads its
+    // configuration and strings again); without one nothing is reloaded.
+    void SetReloadSettings(std::function<void()> reload);
 
     // A name already registered keeps its first creator.
     template <class T> void RegisterScene(const std::string& name)
@@ -64,5 +76,9 @@ private:
     std::vector<std::string> m_DestroyedScenes; // deleted since the last Update
     CContainerObject* m_Root;
     SceneFactory m_Factory;
+    CTweenManager* m_Tweens = nullptr;
+    CActionHelper* m_Actions = nullptr;
+    CResourceManager* m_Resources = nullptr;
+    std::function<void()> m_ReloadSettings;
 };
 } // namespace QOR

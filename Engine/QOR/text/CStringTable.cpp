@@ -1,7 +1,6 @@
 #include "QOR/text/CStringTable.h"
 
 #include "QOR/core/StringUtils.h"
-#include "QOR/engine/CGameEngine.h"
 #include "QOR/fs/IFileSystem.h"
 #include "QOR/resource/CResourceManager.h"
 #include "QOR/resource/CXMLResource.h"
@@ -117,14 +116,7 @@ CStringTable::CStringTable() : m_MissingKeyText(L"default_text") {}
 
 void CStringTable::Load(const std::string& path)
 {
-    std::string locale;
-    if (g_Engine)
-    {
-        locale = g_Engine->m_DisplayMetrics.GetLocale();
-        if (locale.empty())
-            g_Engine->m_Config.GetString(locale, "locale");
-    }
-    Load(path, locale);
+    Load(path, m_LocaleSource ? m_LocaleSource() : std::string());
 }
 
 void CStringTable::Load(const std::string& path, const std::string& locale)

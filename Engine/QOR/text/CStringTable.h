@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ public:
     void SetResourceManager(CResourceManager* cache) { m_Cache = cache; }
     void SetFileSystem(IFileSystem* fileSystem) { m_FileSystem = fileSystem; }
 
-    // The locale is the engine's (display metrics, then the configuration).
+    // Where Load(path) takes its locale from (the engine's display metrics);
+    // without one the locale is empty.
+    void SetLocaleSource(std::function<std::string()> source) { m_LocaleSource = std::move(source); }
     void Load(const std::string& path);
     // locale falls back to "en" when "localization/<locale>" is no folder of
     // the data. A missing or empty worksheet leaves the table empty.
@@ -51,6 +54,7 @@ private:
     const std::wstring& Lookup(const std::string& key, int depth);
 
     std::string m_Locale;
+    std::function<std::string()> m_LocaleSource;
     std::wstring m_MissingKeyText;
     std::map<std::string, std::vector<std::wstring>> m_Texts;
     std::map<std::string, int> m_KeyRows;

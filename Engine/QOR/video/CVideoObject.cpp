@@ -1,7 +1,7 @@
 #include "QOR/video/CVideoObject.h"
 
 #include "QOR/core/Log.h"
-#include "QOR/engine/CGameEngine.h"
+#include "QOR/fs/IFileSystem.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/CTextureManager.h"
@@ -22,14 +22,13 @@ namespace
 {
 TheoraVideoManager* VideoManager()
 {
-    return g_Engine ? g_Engine->m_VideoManager : nullptr;
+    return GetGuiServices().videos;
 }
 
 CSound* FindSound(const std::string& name)
 {
-    if (name.empty() || !g_Engine)
-        return nullptr;
-    return g_Engine->m_SoundManager.GetSound(name);
+    CSoundManager* sounds = name.empty() ? nullptr : GetGuiServices().sounds;
+    return sounds ? sounds->GetSound(name) : nullptr;
 }
 } // namespace
 
@@ -126,8 +125,8 @@ void CVideoObject::Load(const std::string& path, bool playFromStart, bool loop, 
     }
 
     FileData file;
-    if (g_Engine->m_FileSystem)
-        file = g_Engine->m_FileSystem->ReadFile(path, "rb");
+    if (IFileSystem* files = GetGuiServices().files)
+        file = files->ReadFile(path, "rb");
     if (file.failed || file.size > static_cast<uint32_t>(INT_MAX))
     {
         delete[] file.data;
@@ -206,8 +205,9 @@ void CVideoObject::Stop()
 
 void CVideoObject::OnRestore()
 {
-    if (!m_Music.empty() && m_Clip && m_Clip->isPaused() && g_Engine)
-        g_Engine->m_SoundManager.Pause(m_Music);
+    CSoundManager* sounds = GetGuiServices().sounds;
+    if (!m_Music.empty() && m_Clip && m_Clip->isPaused() && sounds)
+        sounds->Pause(m_Music);
     CGraphicsObject::OnRestore();
 }
 

@@ -9,6 +9,7 @@
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/scene/CSceneManager.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ namespace
 // A top scene "scene" with "panel/button" under the detached scene manager.
 class ActionXmlTest : public ::testing::Test
 {
+    qortest::DetachedEngine detached;
+
 protected:
     void SetUp() override
     {
@@ -29,11 +32,11 @@ protected:
         button = new CBaseObject("button");
         panel->AddChild(button);
         scene->AddChild(panel);
-        GetEngineSceneManager().GetRoot()->AddChild(scene);
+        GetEngineSceneManager()->GetRoot()->AddChild(scene);
     }
     void TearDown() override
     {
-        GetEngineSceneManager().GetRoot()->RemoveChild(scene);
+        GetEngineSceneManager()->GetRoot()->RemoveChild(scene);
         delete scene;
     }
     pugi::xml_node Parse(const char* text)

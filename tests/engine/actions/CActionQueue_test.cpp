@@ -6,6 +6,7 @@
 #include "QOR/actions/CSleepAction.h"
 #include "QOR/actions/CVectorAction.h"
 #include "QOR/gui/EngineAccess.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,18 @@ namespace
 // owns the actions it is given.
 class ActionQueueTest : public ::testing::Test
 {
+    qortest::DetachedEngine detached;
+
 protected:
     void SetUp() override
     {
-        SetDetachedTimeStep(0.1);
+        qortest::SetDetachedTimeStep(0.1);
         queue = new CActionQueue();
         parent.AddChild(queue);
         parent.AddChild(object = new CBaseObject("object"));
         calls.clear();
     }
-    void TearDown() override { SetDetachedTimeStep(0.0); }
+    void TearDown() override { qortest::SetDetachedTimeStep(0.0); }
 
     template <class T, class... Args> T* Make(Args&&... args) { return new T(std::forward<Args>(args)...); }
     CCallbackAction* Callback(int tag)
@@ -49,7 +52,7 @@ std::vector<int> ActionQueueTest::calls;
 
 TEST_F(ActionQueueTest, ShowThenCallbackWaitsForTheShowToBeTakenOut)
 {
-    SetDetachedTimeStep(0.1);
+    qortest::SetDetachedTimeStep(0.1);
     queue->AddActions(Make<CShowAction>(object, 0.4f, -1.0f), Callback(1), nullptr);
     int frame = 0;
     while (calls.empty() && frame < 20)
@@ -76,7 +79,7 @@ TEST_F(ActionQueueTest, LoneMoveReachesItsTargetAfterItsTimeNotSooner)
     const Case cases[] = {{5.0, 1}, {0.001, 1010}, {0.1, 9}, {0.0, 50}};
     for (const Case& c : cases)
     {
-        SetDetachedTimeStep(c.step);
+        qortest::SetDetachedTimeStep(c.step);
         object->SetPosition(Vector(0.0f, 0.0f));
         auto* move = Make<CMoveToAction>(object, 1.0f, Vector(100.0f, 50.0f), 0.0f);
         queue->AddAction(move);

@@ -4,6 +4,7 @@
 #include "QOR/actions/CBaseAction.h"
 #include "QOR/gui/CAnimatedObject.h"
 #include "QOR/gui/CGraphicsObject.h"
+#include "support/DetachedEngine.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,9 @@ struct FrameWorld : SpriteWorld
     {
         for (int n = 0; n < frames; ++n)
             Png("images/anim/flag/" + std::to_string(n) + ".png", 10 + n, 20 + n, 255, 255, 255);
-        SetDetachedTimeStep(0.0);
+        qortest::SetDetachedTimeStep(0.0);
     }
-    ~FrameWorld() { SetDetachedTimeStep(0.0); }
+    ~FrameWorld() { qortest::SetDetachedTimeStep(0.0); }
 };
 
 class CountingAction : public CBaseAction
@@ -46,9 +47,9 @@ public:
 // Runs one update with the given time step.
 void Advance(CAnimatedObject& anim, double dt)
 {
-    SetDetachedTimeStep(dt);
+    qortest::SetDetachedTimeStep(dt);
     anim.Update();
-    SetDetachedTimeStep(0.0);
+    qortest::SetDetachedTimeStep(0.0);
 }
 
 std::unique_ptr<CBaseObject> FromLayout(const std::string& xml)

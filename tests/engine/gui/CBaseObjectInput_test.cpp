@@ -2,6 +2,7 @@
 
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/EngineAccess.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,17 @@ namespace
 {
 class InputTest : public ::testing::Test
 {
+    qortest::DetachedEngine detached;
+
 protected:
     void SetUp() override
     {
         InitSinTable();
-        SetDetachedMousePosition(Vector(0, 0, 0));
+        qortest::SetDetachedMousePosition(Vector(0, 0, 0));
         root = std::make_unique<Probe>("root");
     }
-    void TearDown() override { SetDetachedMousePosition(Vector(0, 0, 0)); }
-    static void MouseAt(float x, float y) { SetDetachedMousePosition(Vector(x, y, 0)); }
+    void TearDown() override { qortest::SetDetachedMousePosition(Vector(0, 0, 0)); }
+    static void MouseAt(float x, float y) { qortest::SetDetachedMousePosition(Vector(x, y, 0)); }
 
     std::unique_ptr<Probe> root;
 };

@@ -2,6 +2,7 @@
 
 #include "QOR/gui/CGuiFactory.h"
 #include "QOR/gui/EngineAccess.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,10 @@ public:
 
 struct LayoutTest : ::testing::Test
 {
+    qortest::DetachedEngine detached;
     void SetUp() override
     {
-        GetEngineGuiFactory().RegisterType<HookProbe>("hook_probe");
+        GetEngineGuiFactory()->RegisterType<HookProbe>("hook_probe");
         HookProbe::Log().clear();
     }
     // Loads text into target, returning what was written.

@@ -2,6 +2,7 @@
 
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/EngineAccess.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,7 @@ TEST(TreeTest, ChangesToSiblingsDuringAnUpdateNeitherSkipNorRepeatAndFreeNothing
 
 TEST(TreeTest, ObjectsDestroyedInsideEventHandlersAreDeletedAfterTheWalk)
 {
+    qortest::DetachedEngine detached;
     InitSinTable();
     int deaths = 0;
     Probe root("root");
@@ -193,7 +195,7 @@ TEST(TreeTest, ObjectsDestroyedInsideEventHandlersAreDeletedAfterTheWalk)
     Probe* button = MakeBox("button", 0, 0, 100, 100, &deaths);
     panel->AddChild(button);
     root.AddChild(panel);
-    SetDetachedMousePosition(Vector(0, 0, 0));
+    qortest::SetDetachedMousePosition(Vector(0, 0, 0));
     root.OnMouseMove();
 
     // The button removes its whole parent from inside its own click.

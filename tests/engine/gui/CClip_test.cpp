@@ -3,6 +3,7 @@
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/CClip.h"
 #include "QOR/gui/CGraphicsObject.h"
+#include "support/DetachedEngine.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -48,16 +49,16 @@ struct ClipWorld : SpriteWorld
         Png("images/arm.png", 8, 6, 255, 255, 255);
         tree.Loose("animation/test.xml", kClipFile);
         InitSinTable();
-        SetDetachedTimeStep(0.0);
+        qortest::SetDetachedTimeStep(0.0);
     }
-    ~ClipWorld() { SetDetachedTimeStep(0.0); }
+    ~ClipWorld() { qortest::SetDetachedTimeStep(0.0); }
 };
 
 void Advance(CBaseObject& object, double dt)
 {
-    SetDetachedTimeStep(dt);
+    qortest::SetDetachedTimeStep(dt);
     object.Update();
-    SetDetachedTimeStep(0.0);
+    qortest::SetDetachedTimeStep(0.0);
 }
 
 CClip* Part(CClip& clip, const char* name)

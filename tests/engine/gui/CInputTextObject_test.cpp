@@ -4,7 +4,7 @@
 #include "QOR/gui/CInputTextObject.h"
 #include "QOR/gui/CLabelObject.h"
 #include "QOR/text/CFontManager.h"
-#include "QOR/text/TextAccess.h"
+#include "support/DetachedEngine.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +53,8 @@ struct Box
                              Char('A', 10) + Char('b', 8) + Char('|', 3) + "</chars></font>");
         world.tree.Loose("xml/fonts.xml", "<fonts><font name=\"input\" descPath=\"fonts/input.xml\" "
                                           "texturePath=\"fonts/input_0.png\"/></fonts>");
-        GetEngineFontManager().SetResourceManager(&world.tree.cache);
-        GetEngineFontManager().LoadFonts("xml/fonts.xml");
+        GetEngineFontManager()->SetResourceManager(&world.tree.cache);
+        GetEngineFontManager()->LoadFonts("xml/fonts.xml");
         world.Png("fonts/input_0.png", 8, 8, 255, 255, 255);
     }
     void Load(const std::string& layout)
@@ -65,27 +65,27 @@ struct Box
         EXPECT_TRUE(doc.load_string(layout.c_str()));
         parent->LoadFromXml(doc.first_child().first_child(), parent);
         box = dynamic_cast<CInputTextObject*>(parent->GetChild("name"));
-        GetEngineTypedText().clear();
+        GetEngineTypedText()->clear();
     }
     ~Box()
     {
-        GetEngineFontManager().SetResourceManager(nullptr);
-        GetEngineTypedText().clear();
-        SetDetachedKeyState(17, 0);
-        SetDetachedKeyState(18, 0);
-        SetDetachedMousePosition(Vector());
-        SetDetachedTimeStep(0.0);
+        GetEngineFontManager()->SetResourceManager(nullptr);
+        GetEngineTypedText()->clear();
+        qortest::SetDetachedKeyState(17, 0);
+        qortest::SetDetachedKeyState(18, 0);
+        qortest::SetDetachedMousePosition(Vector());
+        qortest::SetDetachedTimeStep(0.0);
     }
     // A key press as the window procedure leaves it: the typed text set, then the key walk.
     int Type(const std::wstring& typed, int key = 65)
     {
-        GetEngineTypedText() = typed;
+        *GetEngineTypedText() = typed;
         return box->OnKeyDown(key);
     }
     int Key(int key) { return Type(L"", key); }
     void Focus()
     {
-        SetDetachedMousePosition(Vector(0, 0, 0));
+        qortest::SetDetachedMousePosition(Vector(0, 0, 0));
         box->OnMouseUp(0);
     }
     int TextEvents() const
@@ -150,11 +150,11 @@ TEST(CInputTextObject, ClickInsideFocusesAndShowsTheCaretClickOutsideHidesIt)
     // Caret x = run of "Ab" (11 + 9) + the label's x (-90) - half the caret's run (4 / 2).
     EXPECT_EQ(cursor->GetPosition(), Vector(20 - 90 - 2, 0, 0));
 
-    SetDetachedMousePosition(Vector(150, 0, 0));
+    qortest::SetDetachedMousePosition(Vector(150, 0, 0));
     EXPECT_EQ(b.box->OnMouseUp(0), 0);
     EXPECT_FALSE(b.box->IsFocused());
     EXPECT_FALSE(cursor->IsVisible());
-    GetEngineTypedText() = L"c";
+    *GetEngineTypedText() = L"c";
     EXPECT_EQ(b.box->OnKeyDown(67), 0);
     EXPECT_EQ(b.box->GetText(), L"Ab");
 }
@@ -186,13 +186,13 @@ TEST(CInputTextObject, AllowedAndRefusedCharacters)
         EXPECT_EQ(b.box->GetText(), c.accepted ? L"Ab" + c.typed : L"Ab");
         EXPECT_EQ(b.box->GetCaret(), c.accepted ? 3 : 2);
         EXPECT_EQ(b.TextEvents(), c.accepted ? 1 : 0);
-        EXPECT_TRUE(GetEngineTypedText().empty());
+        EXPECT_TRUE(GetEngineTypedText()->empty());
     }
     for (int modifier : {17, 18})
     {
         Box b;
         b.Focus();
-        SetDetachedKeyState(modifier, 1);
+        qortest::SetDetachedKeyState(modifier, 1);
         EXPECT_EQ(b.Type(L"a"), 0) << modifier;
         EXPECT_EQ(b.box->GetText(), L"Ab");
     }
@@ -267,7 +267,7 @@ TEST(CInputTextObject, ChangeEventSeesTheNewTextAndAKeyHitReachesTheParent)
             seen = static_cast<CInputTextObject*>(sender)->GetText();
     };
     b.Focus();
-    GetEngineTypedText() = L"c";
+    *GetEngineTypedText() = L"c";
     b.parent->OnKeyDown(67);
     EXPECT_EQ(seen, L"Abc");
     ASSERT_FALSE(b.parent->received.empty());
@@ -303,12 +303,12 @@ TEST(CInputTextObject, HiddenOrDisabledBoxTakesNoKeys)
             b.box->SetVisible(false);
         else
             b.box->SetDisabled(true);
-        GetEngineTypedText() = L"c";
+        *GetEngineTypedText() = L"c";
         EXPECT_EQ(b.box->OnKeyDown(67), 1);
         EXPECT_EQ(b.box->OnKeyDown(8), 1);
         EXPECT_EQ(b.box->GetText(), L"Ab");
         // Left for whatever else takes the key.
-        EXPECT_EQ(GetEngineTypedText(), L"c");
+        EXPECT_EQ(*GetEngineTypedText(), L"c");
     }
 }
 
@@ -333,7 +333,7 @@ TEST(CInputTextObject, CaretBlinks)
         b.Focus();
         b.Key(37);
         ASSERT_TRUE(b.box->IsCaretShown());
-        SetDetachedTimeStep(c.step);
+        qortest::SetDetachedTimeStep(c.step);
         for (int i = 0; i < c.steps; ++i)
             b.box->Update();
         EXPECT_EQ(b.box->IsCaretShown(), c.shown);

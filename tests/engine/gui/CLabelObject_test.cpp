@@ -6,7 +6,7 @@
 #include "QOR/gui/CLabelObject.h"
 #include "QOR/text/CFontManager.h"
 #include "QOR/text/CStringTable.h"
-#include "QOR/text/TextAccess.h"
+#include "support/DetachedEngine.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -325,8 +325,8 @@ TEST(CLabelObject, LoadsFromALayoutWithStringTableTexts)
         "<Workbook><Worksheet><Table><Row/><Row><Cell/><Cell/><Cell><Data>en</Data></Cell></Row>"
         "<Row><Cell><Data>greeting</Data></Cell><Cell/><Cell><Data>Ab bA</Data></Cell></Row>"
         "</Table></Worksheet></Workbook>");
-    CFontManager& fonts = GetEngineFontManager();
-    CStringTable& strings = GetEngineStringTable();
+    CFontManager& fonts = *GetEngineFontManager();
+    CStringTable& strings = *GetEngineStringTable();
     fonts.SetResourceManager(&w.world.tree.cache);
     strings.SetResourceManager(&w.world.tree.cache);
     strings.SetFileSystem(&w.world.tree.fs);

@@ -3,6 +3,7 @@
 
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CListObject.h"
+#include "support/DetachedEngine.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,9 @@ protected:
     {
         InitSinTable();
         MouseAt(500, 500);
-        SetDetachedTimeStep(0.0);
-        SetDetachedTotalTime(0.0);
-        SetDetachedWheelDelta(0.0f);
+        qortest::SetDetachedTimeStep(0.0);
+        qortest::SetDetachedTotalTime(0.0);
+        qortest::SetDetachedWheelDelta(0.0f);
         world.Png("images/red.png", 100, 40, 255, 0, 0);
         world.Png("images/thumb.png", 10, 20, 128, 128, 128);
         root = std::make_unique<Probe>("root");
@@ -54,9 +55,9 @@ protected:
     void TearDown() override
     {
         MouseAt(0, 0);
-        SetDetachedTimeStep(0.0);
-        SetDetachedTotalTime(0.0);
-        SetDetachedWheelDelta(0.0f);
+        qortest::SetDetachedTimeStep(0.0);
+        qortest::SetDetachedTotalTime(0.0);
+        qortest::SetDetachedWheelDelta(0.0f);
     }
 
     CListObject* Load(int items, bool withThumb = true)
@@ -83,7 +84,7 @@ protected:
         root->OnMouseDown(0);
         MouseAt(x, y1);
         root->OnMouseMove();
-        SetDetachedTotalTime(t);
+        qortest::SetDetachedTotalTime(t);
         root->OnMouseUp(0);
     }
 
@@ -166,7 +167,7 @@ TEST_F(ListTest, MissingThumbIsReportedAndScrollingStillWorks)
     Drag(0, 0, -30);
     EXPECT_FLOAT_EQ(ItemsY(list), -30);
     MouseAt(0, 0);
-    SetDetachedWheelDelta(120);
+    qortest::SetDetachedWheelDelta(120);
     list->Draw();
     EXPECT_FLOAT_EQ(ItemsY(list), 0);
 }
@@ -189,7 +190,7 @@ TEST_F(ListTest, DraggingItemsAndThumbStaysWithinTheContent)
     {
         SCOPED_TRACE(s.what);
         Drag(s.x, s.y0, s.y1, 1.0); // slow: no glide
-        SetDetachedTotalTime(0.0);
+        qortest::SetDetachedTotalTime(0.0);
         EXPECT_FLOAT_EQ(ItemsY(list), s.items);
         EXPECT_FLOAT_EQ(ThumbY(list), s.thumb);
     }
@@ -201,8 +202,8 @@ TEST_F(ListTest, ShortListDoesNotScrollByAnyMeans)
     Drag(0, 0, -50, 0.1);
     Drag(45, -40, 60);
     MouseAt(0, 0);
-    SetDetachedWheelDelta(-120);
-    SetDetachedTimeStep(0.02);
+    qortest::SetDetachedWheelDelta(-120);
+    qortest::SetDetachedTimeStep(0.02);
     list->Draw();
     EXPECT_EQ(ItemsY(list), 0.0f);
     EXPECT_EQ(ThumbY(list), 0.0f);
@@ -231,8 +232,8 @@ TEST_F(ListTest, FlickGlidesAndSlowsDown)
         SCOPED_TRACE(c.what);
         root->RemoveAllChilds();
         CListObject* list = Load(5);
-        SetDetachedTotalTime(0.0);
-        SetDetachedTimeStep(c.timeStep);
+        qortest::SetDetachedTotalTime(0.0);
+        qortest::SetDetachedTimeStep(c.timeStep);
         Drag(0, 0, -10, c.releaseTime);
         EXPECT_TRUE(std::isfinite(list->GetVelocity()));
         for (int i = 0; i < c.frames; ++i)
@@ -246,7 +247,7 @@ TEST_F(ListTest, GlideStopsAtTheEnds)
 {
     CListObject* list = Load(5);
     Drag(0, 0, -80, 0.01); // -80 / 0.01 * 0.15 = -1200 px/s
-    SetDetachedTimeStep(0.04);
+    qortest::SetDetachedTimeStep(0.04);
     for (int i = 0; i < 50; ++i)
         list->Draw();
     EXPECT_FLOAT_EQ(ItemsY(list), -100);
@@ -272,14 +273,14 @@ TEST_F(ListTest, WheelScrollsOnlyWithTheMouseOverTheList)
     {
         SCOPED_TRACE(s.what);
         MouseAt(s.mx, s.my);
-        SetDetachedWheelDelta(s.delta);
+        qortest::SetDetachedWheelDelta(s.delta);
         list->Draw();
         EXPECT_FLOAT_EQ(ItemsY(list), s.items);
         EXPECT_FLOAT_EQ(TakeEngineWheelDelta(), s.leftDelta);
     }
     Drag(0, 0, -40, 0.01);
     ASSERT_NE(list->GetVelocity(), 0.0f);
-    SetDetachedWheelDelta(120);
+    qortest::SetDetachedWheelDelta(120);
     MouseAt(0, 0);
     list->Draw();
     EXPECT_EQ(list->GetVelocity(), 0.0f) << "the wheel stops the glide";
@@ -355,7 +356,7 @@ TEST_F(ListPixelTest, ItemsOutsideTheBoxAreCutAndTheFrameClipComesBack)
         EXPECT_EQ(world.harness.PixelAt(p.x, p.y), p.pixel) << p.what;
 
     MouseAt(0, 0);
-    SetDetachedWheelDelta(-120);
+    qortest::SetDetachedWheelDelta(-120);
     frame();
     EXPECT_EQ(world.harness.PixelAt(0, -45), 0xFFFF0000) << "second item scrolled to the top";
     EXPECT_EQ(world.harness.PixelAt(0, -55), 0xFF000000) << "first item scrolled out";

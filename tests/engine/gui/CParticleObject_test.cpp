@@ -3,6 +3,7 @@
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/CParticleObject.h"
 #include "QOR/particles/CEmmiter.h"
+#include "support/DetachedEngine.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ struct ParticleWorld : SpriteWorld
                    R"(<emitter count="5"><z id="zone" type="circle" p1="15" p2="30"/></emitter>)");
         tree.Loose("fx/negative.xml", R"(<emitter count="-4"/>)");
     }
-    ~ParticleWorld() { SetDetachedTimeStep(0.0); }
+    ~ParticleWorld() { qortest::SetDetachedTimeStep(0.0); }
 };
 } // namespace
 
@@ -127,7 +128,7 @@ TEST(CParticleObject, PlayStopAndShootBeforeInitDoNothing)
     fx.Play(1.0f);
     fx.Shoot(5);
     fx.Stop();
-    SetDetachedTimeStep(0.1);
+    qortest::SetDetachedTimeStep(0.1);
     EXPECT_EQ(fx.Update(), 0);
     EXPECT_EQ(fx.Draw(), 0);
     EXPECT_EQ(fx.GetEmitter(), nullptr);
@@ -165,7 +166,7 @@ TEST(CParticleObject, LayoutPlaysFromStartForItsTime)
     ASSERT_NE(fx->GetEmitter(), nullptr);
     EXPECT_FALSE(fx->GetEmitter()->IsStopped());
     // 0.25 s of emission in frames of 0.125 s: one frame of births, then stopped.
-    SetDetachedTimeStep(0.125);
+    qortest::SetDetachedTimeStep(0.125);
     for (int i = 0; i < 4; ++i)
         holder.Update();
     EXPECT_TRUE(fx->GetEmitter()->IsStopped());

@@ -2,6 +2,7 @@
 #include "QOR/gui/CWindowObject.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/tween/CTweenManager.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ public:
 
 class WindowTest : public ::testing::Test
 {
+    qortest::DetachedEngine detached;
+
 protected:
     void SetUp() override
     {
@@ -73,7 +76,7 @@ protected:
         for (float t = 0.0f; t < seconds - 1e-6f; t += step)
             tweens.Update(step);
     }
-    CTweenManager& tweens = GetEngineTweenManager();
+    CTweenManager& tweens = *GetEngineTweenManager();
 };
 } // namespace
 
@@ -158,7 +161,7 @@ TEST_F(WindowTest, DestroyedDuringItsTweensLeavesNoTween)
 
 TEST_F(WindowTest, ModalWindowStopsPressesAndUpdatesBelowIt)
 {
-    SetDetachedMousePosition(Vector(0.0f, 0.0f));
+    qortest::SetDetachedMousePosition(Vector(0.0f, 0.0f));
     Scene scene;
     auto* below = new Receiver();
     auto* window = new TestWindow("w");

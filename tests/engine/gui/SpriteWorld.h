@@ -1,9 +1,10 @@
 #pragma once
-// A renderer, a resource cache over a temporary folder and an atlas manager
-// handed to the screen tree in place of the engine's services.
+// A stand-in host, a renderer, a resource cache over a temporary folder and an
+// atlas manager handed to the screen tree in place of the engine's services.
 #include "QOR/atlas/CAtlasManager.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/resource/CTextureResource.h"
+#include "support/DetachedEngine.h"
 #include "support/RenderHarness.h"
 #include "support/ResourceTree.h"
 
@@ -13,6 +14,7 @@ namespace qortest
 {
 struct SpriteWorld
 {
+    DetachedEngine detached;
     RenderHarness harness;
     ResourceTree tree;
     QOR::CAtlasManager atlases;

@@ -6,6 +6,7 @@
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/EngineAccess.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -17,7 +18,7 @@ namespace qortest
 {
 inline void MouseAt(float x, float y)
 {
-    QOR::SetDetachedMousePosition(QOR::Vector(x, y, 0));
+    qortest::SetDetachedMousePosition(QOR::Vector(x, y, 0));
 }
 
 // Folder states of w x h each (normal a little smaller in height than the rest

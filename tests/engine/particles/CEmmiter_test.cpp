@@ -4,6 +4,7 @@
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/particles/CEmmiter.h"
 #include "QOR/particles/CParticle.h"
+#include "support/DetachedEngine.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,14 @@ namespace
 {
 struct Ticker
 {
+    qortest::DetachedEngine detached;
     Ticker() { InitSinTable(); }
-    ~Ticker() { SetDetachedTimeStep(0.0); }
+    ~Ticker() { qortest::SetDetachedTimeStep(0.0); }
     void Frame(CEmmiter& emitter, double dt)
     {
-        SetDetachedTimeStep(dt);
+        qortest::SetDetachedTimeStep(dt);
         emitter.Update();
-        SetDetachedTimeStep(0.0);
+        qortest::SetDetachedTimeStep(0.0);
     }
 };
 

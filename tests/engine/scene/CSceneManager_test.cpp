@@ -2,6 +2,7 @@
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/scene/CBaseScene.h"
 #include "QOR/scene/CSceneManager.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,14 @@ std::string Captured(const std::function<void()>& f)
 
 struct SceneManagerTest : ::testing::Test
 {
+    qortest::DetachedEngine detached;
     void SetUp() override
     {
         g_log = &log;
         manager.RegisterScene<TestScene<1>>("one");
         manager.RegisterScene<TestScene<2>>("two");
     }
-    void TearDown() override { SetDetachedKeyState(16, 0); }
+    void TearDown() override { qortest::SetDetachedKeyState(16, 0); }
     std::vector<std::string> RootOrder() const
     {
         std::vector<std::string> names;
@@ -166,7 +168,7 @@ TEST_F(SceneManagerTest, ShiftRRestartsEverySceneOnce)
 
     manager.OnKeyDown(82); // without Shift
     EXPECT_TRUE(order.empty());
-    SetDetachedKeyState(16, 1);
+    qortest::SetDetachedKeyState(16, 1);
     manager.OnKeyDown(83);
     EXPECT_TRUE(order.empty());
     manager.OnKeyDown(82);
@@ -188,7 +190,7 @@ TEST_F(SceneManagerTest, KeyTakenByASceneStartsNoRestart)
     manager.ShowScene("one");
     EXPECT_EQ(manager.GetRoot()->OnKeyDown(82), 3);
     manager.ShowScene("taker");
-    SetDetachedKeyState(16, 1);
+    qortest::SetDetachedKeyState(16, 1);
     manager.OnKeyDown(82); // taken by the scene: no restart
     EXPECT_EQ(log.restarts["scene1"], 0);
 }

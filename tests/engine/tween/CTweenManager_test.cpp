@@ -1,6 +1,7 @@
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/tween/CTweenManager.h"
+#include "support/DetachedEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ void Record(void* data)
 
 class TweenTest : public ::testing::Test
 {
+    qortest::DetachedEngine detached;
+
 protected:
     void SetUp() override
     {
@@ -29,7 +32,7 @@ protected:
     void TearDown() override { tweens.Clear(); }
 
     // Objects remove their tweens from the engine's manager when deleted.
-    CTweenManager& tweens = GetEngineTweenManager();
+    CTweenManager& tweens = *GetEngineTweenManager();
 };
 } // namespace
 
@@ -200,7 +203,7 @@ public:
     Meddler() : CBaseObject("meddler") {}
     void OnPositionChanged() override
     {
-        CTweenManager& tweens = GetEngineTweenManager();
+        CTweenManager& tweens = *GetEngineTweenManager();
         if (added < 20)
         {
             ++added;

@@ -275,7 +275,7 @@ TEST_F(VideoObjectTest, SecondLoadReleasesTheFirstClipAndTexture)
 TEST_F(VideoObjectTest, LayoutAttributesAndGuiType)
 {
     harness.WriteResource("video/four.ogv", Clip(Frames(4)));
-    __abstractGuiCreator* creator = GetEngineGuiFactory().GetCreator("video");
+    __abstractGuiCreator* creator = GetEngineGuiFactory()->GetCreator("video");
     ASSERT_NE(creator, nullptr);
     std::unique_ptr<CBaseObject> made(creator->Create());
     auto* video = dynamic_cast<CVideoObject*>(made.get());

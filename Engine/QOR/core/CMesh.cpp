@@ -7,18 +7,10 @@
 
 namespace QOR
 {
-CMesh::~CMesh()
-{
-    delete[] vertices;
-    delete[] indices;
-}
-
 void CMesh::Create(int n, int m)
 {
-    delete[] vertices;
-    delete[] indices;
-    vertices = n > 0 ? new MeshVertex[n] : nullptr;
-    indices = m > 0 ? new uint16_t[m]() : nullptr;
+    vertices.assign(n > 0 ? size_t(n) : 0, MeshVertex());
+    indices.assign(m > 0 ? size_t(m) : 0, 0);
     vertexCount = n > 0 ? n : 0;
     indexCount = m > 0 ? m : 0;
     quadIndicesSet = false;

@@ -1,7 +1,9 @@
 #pragma once
+#include "QOR/core/DesignSize.h"
 #include "QOR/core/Transform.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace QOR
 {
@@ -26,12 +28,12 @@ struct UVRect
     float vBottom = 1.0f;
 };
 
-// The four-vertex quad every drawable owns. Not copyable; owns both arrays.
+// The four-vertex quad every drawable owns. Not copyable (each drawable has
+// its own); the counts always equal the arrays' sizes.
 class CMesh
 {
 public:
     CMesh() = default;
-    ~CMesh();
     CMesh(const CMesh&) = delete;
     CMesh& operator=(const CMesh&) = delete;
 
@@ -40,9 +42,9 @@ public:
     void SetQuad(const UVRect& uv, const Transform& transform, const Vector& size, uint32_t color,
                  const Vector& offset);
 
-    MeshVertex* vertices = nullptr;
+    std::vector<MeshVertex> vertices;
     int vertexCount = 0;
-    uint16_t* indices = nullptr;
+    std::vector<uint16_t> indices;
     int indexCount = 0;
     bool quadIndicesSet = false;
 
@@ -52,6 +54,6 @@ public:
     static float GetViewHeight() { return s_viewHeight; }
 
 private:
-    static inline float s_viewHeight = 768.0f;
+    static inline float s_viewHeight = kDesignHeight;
 };
 } // namespace QOR

@@ -37,7 +37,7 @@ CRender::CRender()
 {
     m_LineMesh.Create(4, 6);
     static const uint16_t kQuad[6] = {0, 1, 2, 3, 2, 1};
-    std::memcpy(m_LineMesh.indices, kQuad, sizeof(kQuad));
+    std::memcpy(m_LineMesh.indices.data(), kQuad, sizeof(kQuad));
     m_LineMesh.quadIndicesSet = true;
     D3DXMatrixIdentity(&m_View);
     D3DXMatrixIdentity(&m_Projection);
@@ -267,7 +267,8 @@ void CRender::ForgetCurrentTexture()
 
 void CRender::AddMesh(const Texture* record, const CMesh& mesh)
 {
-    if (!m_Locked || !mesh.vertices || !mesh.indices || mesh.vertexCount <= 0 || mesh.indexCount < 3)
+    if (!m_Locked || mesh.vertices.empty() || mesh.indices.empty() || mesh.vertexCount <= 0 ||
+        mesh.indexCount < 3)
         return;
     if (mesh.vertexCount > kMaxVertices || mesh.indexCount > kMaxIndices)
         return;
@@ -292,7 +293,8 @@ void CRender::AddMesh(const Texture* record, const CMesh& mesh)
     if (!m_Locked)
         return;
 
-    std::memcpy(m_LockedVertices + m_BatchVertices, mesh.vertices, sizeof(MeshVertex) * mesh.vertexCount);
+    std::memcpy(m_LockedVertices + m_BatchVertices, mesh.vertices.data(),
+                sizeof(MeshVertex) * mesh.vertexCount);
     uint16_t* out = m_LockedIndices + batchIndices;
     uint16_t base = static_cast<uint16_t>(m_BatchVertices);
     for (int i = 0; i < triangles * 3; ++i)
@@ -467,7 +469,7 @@ void CRender::DrawLine(const Vector& from, const Vector& to, uint32_t color, flo
     n = Vector(n.x * width, n.y * width);
     m_LineNormal = n;
 
-    MeshVertex* v = m_LineMesh.vertices;
+    MeshVertex* v = m_LineMesh.vertices.data();
     const Vector points[4] = {a + n, a - n, b + n, b - n};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i)

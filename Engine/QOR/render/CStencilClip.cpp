@@ -12,7 +12,7 @@ CStencilClip::CStencilClip(CRender* render, CTextureManager* textures)
 {
     m_Mesh.Create(4, 6);
     static const uint16_t kQuad[6] = {0, 1, 2, 3, 2, 1};
-    std::memcpy(m_Mesh.indices, kQuad, sizeof(kQuad));
+    std::memcpy(m_Mesh.indices.data(), kQuad, sizeof(kQuad));
     m_Mesh.quadIndicesSet = true;
     static const float kUV[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (int i = 0; i < 4; ++i)

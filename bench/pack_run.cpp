@@ -49,7 +49,6 @@ uint64_t ReadPacked(QOR::CFileSystem& fs, const std::vector<std::string>& names)
     {
         QOR::FileData data = fs.ReadFile(name, "rb");
         total += data.size;
-        delete[] data.data;
     }
     return total;
 }

@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QOR::FileData read = pack.ReadEntry(name);
         if (!read.failed && read.size != entry.size)
             __builtin_trap();
-        delete[] read.data;
         pack.GetDirectoryList(name);
     }
     pack.GetDirectoryList("");

@@ -46,15 +46,12 @@ FileData ReadWhole(FILE* file)
         return result;
     }
     uint32_t size = (uint32_t)end;
-    uint8_t* bytes = new uint8_t[size ? size : 1];
-    size_t got = size ? std::fread(bytes, 1, size, file) : 0;
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size ? size : 1);
+    size_t got = size ? std::fread(bytes.get(), 1, size, file) : 0;
     std::fclose(file);
     if (got != size)
-    {
-        delete[] bytes;
         return result;
-    }
-    result.data = bytes;
+    result.data = std::move(bytes);
     result.size = size;
     result.failed = false;
     return result;

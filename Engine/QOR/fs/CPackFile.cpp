@@ -161,14 +161,11 @@ FileData CPackFile::ReadEntry(const std::string& name)
     const Entry& entry = it->second;
     if ((uint64_t)entry.offset + entry.size > m_FileSize)
         return result;
-    uint8_t* bytes = new uint8_t[entry.size ? entry.size : 1];
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(entry.size ? entry.size : 1);
     if (std::fseek(m_File, (long)entry.offset, SEEK_SET) != 0 ||
-        std::fread(bytes, 1, entry.size, m_File) != entry.size)
-    {
-        delete[] bytes;
+        std::fread(bytes.get(), 1, entry.size, m_File) != entry.size)
         return result;
-    }
-    result.data = bytes;
+    result.data = std::move(bytes);
     result.size = entry.size;
     result.failed = false;
     return result;

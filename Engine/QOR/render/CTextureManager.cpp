@@ -46,7 +46,7 @@ bool CTextureManager::CreateTexture(CTextureResource* resource)
     if (!resource)
         return false;
     Texture record;
-    if (!CreateTextureFromMemory(resource->GetPath(), resource->m_Data, resource->m_Size, record))
+    if (!CreateTextureFromMemory(resource->GetPath(), resource->m_Data.get(), resource->m_Size, record))
     {
         resource->m_Texture = Texture();
         return false;

@@ -20,7 +20,7 @@ bool IResource::Load(const std::string& path)
     FileData file = m_FileSystem->ReadFile(path, "rb");
     if (file.failed)
         return false;
-    m_Data = file.data;
+    m_Data = std::move(file.data);
     m_Size = file.size;
     return true;
 }
@@ -40,8 +40,7 @@ void IResource::Release()
 
 void IResource::FreeData()
 {
-    delete[] m_Data;
-    m_Data = nullptr;
+    m_Data.reset();
     m_Size = 0;
 }
 

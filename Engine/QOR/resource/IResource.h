@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace QOR
@@ -34,7 +35,7 @@ public:
     void SetFileSystem(IFileSystem* fileSystem) { m_FileSystem = fileSystem; }
 
     std::atomic<int> m_RefCount{0};
-    uint8_t* m_Data = nullptr; // owned, new[]
+    std::unique_ptr<uint8_t[]> m_Data;
     uint32_t m_Size = 0;
     std::string m_Name;
     std::string m_Path;

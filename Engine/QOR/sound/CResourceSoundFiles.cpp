@@ -10,7 +10,7 @@ SoundFileBytes CResourceSoundFiles::TakeOgg(const std::string& path)
     IResource* resource = m_Cache.GetResource(path);
     if (resource == nullptr)
         return {};
-    return {resource->m_Data, resource->m_Size};
+    return {resource->m_Data.get(), resource->m_Size};
 }
 
 const pugi::xml_document* CResourceSoundFiles::TakeXml(const std::string& path)

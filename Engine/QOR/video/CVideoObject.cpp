@@ -129,13 +129,12 @@ void CVideoObject::Load(const std::string& path, bool playFromStart, bool loop, 
         file = files->ReadFile(path, "rb");
     if (file.failed || file.size > static_cast<uint32_t>(INT_MAX))
     {
-        delete[] file.data;
         LogInfo("Can't load video: %s", path.c_str());
         return;
     }
     // The manager owns the source from here, and frees it when no clip is made.
     TheoraVideoClip* clip = manager->createVideoClip(
-        new TheoraMemoryDataSource(file.data, static_cast<int>(file.size)), TH_RGB, 0, false);
+        new TheoraMemoryDataSource(std::move(file.data), static_cast<int>(file.size)), TH_RGB, 0, false);
     if (!clip)
     {
         LogInfo("Can't load video: %s", path.c_str());

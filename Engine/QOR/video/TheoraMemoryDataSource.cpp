@@ -4,15 +4,12 @@
 
 namespace QOR
 {
-TheoraMemoryDataSource::TheoraMemoryDataSource(uint8_t* data, int size)
-    : m_Size(data && size > 0 ? size : 0), m_Data(data)
+TheoraMemoryDataSource::TheoraMemoryDataSource(std::unique_ptr<uint8_t[]> data, int size)
+    : m_Size(data && size > 0 ? size : 0), m_Data(std::move(data))
 {
 }
 
-TheoraMemoryDataSource::~TheoraMemoryDataSource()
-{
-    delete[] m_Data;
-}
+TheoraMemoryDataSource::~TheoraMemoryDataSource() = default;
 
 int TheoraMemoryDataSource::read(void* output, int nBytes)
 {
@@ -21,7 +18,7 @@ int TheoraMemoryDataSource::read(void* output, int nBytes)
         n = m_Size - m_Position;
     if (n <= 0)
         return 0;
-    std::memcpy(output, m_Data + m_Position, static_cast<size_t>(n));
+    std::memcpy(output, m_Data.get() + m_Position, static_cast<size_t>(n));
     m_Position += n;
     return n;
 }

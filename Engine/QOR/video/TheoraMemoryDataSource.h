@@ -2,19 +2,20 @@
 #include "theora/TheoraDataSource.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace QOR
 {
 // A whole video file held in memory for the video-clip library. The source
-// owns the bytes (allocated with new[]); once its clip exists it is read only
+// owns the bytes; once its clip exists it is read only
 // from the library's decoding thread, and nothing writes it after
 // construction.
 class TheoraMemoryDataSource : public TheoraDataSource
 {
 public:
-    // Takes ownership of data (size bytes; null with size 0 is an empty source).
-    TheoraMemoryDataSource(uint8_t* data, int size);
+    // size bytes of data; null with size 0 is an empty source.
+    TheoraMemoryDataSource(std::unique_ptr<uint8_t[]> data, int size);
     ~TheoraMemoryDataSource() override;
     TheoraMemoryDataSource(const TheoraMemoryDataSource&) = delete;
     TheoraMemoryDataSource& operator=(const TheoraMemoryDataSource&) = delete;
@@ -29,6 +30,6 @@ public:
 private:
     int m_Size;
     int m_Position = 0;
-    uint8_t* m_Data;
+    std::unique_ptr<uint8_t[]> m_Data;
 };
 } // namespace QOR

@@ -22,8 +22,7 @@ std::string Text(FileData data)
 {
     if (data.failed)
         return "<failed>";
-    std::string text(reinterpret_cast<char*>(data.data), data.size);
-    delete[] data.data;
+    std::string text(reinterpret_cast<char*>(data.data.get()), data.size);
     return text;
 }
 

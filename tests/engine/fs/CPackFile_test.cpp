@@ -27,8 +27,7 @@ std::string ReadText(CPackFile& pack, const std::string& name)
     FileData data = pack.ReadEntry(name);
     if (data.failed)
         return "<failed>";
-    std::string text(reinterpret_cast<char*>(data.data), data.size);
-    delete[] data.data;
+    std::string text(reinterpret_cast<char*>(data.data.get()), data.size);
     return text;
 }
 

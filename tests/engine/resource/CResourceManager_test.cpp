@@ -95,7 +95,7 @@ TEST(CResourceManager, MissingFileIsCachedOnceUntilReleased)
     IResource* fresh = nullptr;
     EXPECT_EQ(Printed([&] { fresh = tree.cache.GetResource("images/missing.png"); }), "");
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(fresh->m_Data), fresh->m_Size), "now present");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(fresh->m_Data.get()), fresh->m_Size), "now present");
     fresh->Release();
 }
 

@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 using QOR::TheoraMemoryDataSource;
 
 namespace
 {
-uint8_t* Bytes(const char* text)
+std::unique_ptr<uint8_t[]> Bytes(const char* text)
 {
     const size_t n = std::strlen(text);
-    auto* data = new uint8_t[n];
-    std::memcpy(data, text, n);
+    auto data = std::make_unique<uint8_t[]>(n);
+    std::memcpy(data.get(), text, n);
     return data;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "d3d9/ImageCodecs.h"
 
-#include <png.h>
+#include "png/PngCodec.h"
+
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstdio>
 #include <jpeglib.h>
@@ -26,30 +27,18 @@ bool IsJpeg(const uint8_t* data, size_t size)
 
 bool Png(const uint8_t* data, size_t size, ImageHeader& header, std::vector<uint8_t>* pixels)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size))
+    pngio::PngImage image;
+    bool ok = pixels ? pngio::DecodePng(data, size, image, pngio::ChannelOrder::Bgr, true)
+                     : pngio::ReadPngHeader(data, size, image);
+    if (!ok)
         return false;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide)
-    {
-        png_image_free(&image);
-        return false;
-    }
     header.kind = ImageKind::Png;
-    header.width = image.width;
-    header.height = image.height;
-    header.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    if (!pixels)
-    {
-        png_image_free(&image);
-        return true;
-    }
-    image.format = PNG_FORMAT_BGRA;
-    pixels->assign(size_t(image.width) * image.height * 4, 0);
-    bool ok = png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
+    header.width = unsigned(image.width);
+    header.height = unsigned(image.height);
+    header.hasAlpha = image.hasAlpha;
+    if (pixels)
+        pixels->swap(image.pixels);
+    return true;
 }
 
 struct JpegError

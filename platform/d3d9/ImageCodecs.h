@@ -1,6 +1,8 @@
 #pragma once
 // Inside platform/d3d9 only: the image readers behind D3DX. All read from
 // memory, reject damaged or oversized data and never end the program.
+#include "png/PngCodec.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,7 +26,7 @@ struct ImageHeader
 };
 
 // Sides above this are refused (the devices' texture limit).
-constexpr unsigned kMaxImageSide = 8192;
+constexpr unsigned kMaxImageSide = pngio::kMaxImageSide;
 
 bool ReadImageHeader(const uint8_t* data, size_t size, ImageHeader& header);
 // B, G, R, A rows top first, width * 4 bytes each; opaque when the file has no alpha.

@@ -3,9 +3,9 @@
 #include "FuzzStartUp.h"
 #include "QOR/render/CRender.h"
 #include "QOR/render/CTextureManager.h"
-#include "QOR/render/PngDecoder.h"
 
 #include "d3d9/RecordingDevice.h"
+#include "png/PngCodec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     qortest::FuzzStartUp();
     static Fixture* fixture = new Fixture();
-    QOR::PngImage image;
-    if (QOR::DecodePng(data, size, image))
+    pngio::PngImage image;
+    if (pngio::DecodePng(data, size, image))
     {
         size_t expected = image.rowBytes * size_t(image.height);
         if (image.pixels.size() != expected || image.width <= 0 || image.height <= 0)

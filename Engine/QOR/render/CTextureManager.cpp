@@ -3,10 +3,10 @@
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
 #include "QOR/render/CRender.h"
-#include "QOR/render/PngDecoder.h"
 #include "QOR/resource/CTextureResource.h"
 
 #include "d3d9/d3dx9.h"
+#include "png/PngCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,8 +64,8 @@ bool CTextureManager::CreateTextureFromMemory(const std::string& path, const uin
     IDirect3DDevice9* device = GetDevice();
     if (GetExtension(path) == "png")
     {
-        PngImage image;
-        if (!DecodePng(data, size, image) || !HasAlpha(image) || !device)
+        pngio::PngImage image;
+        if (!pngio::DecodePng(data, size, image) || !image.hasAlpha || !device)
             return false;
         IDirect3DTexture9* texture = nullptr;
         if (FAILED(device->CreateTexture(image.width, image.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
@@ -141,7 +141,7 @@ AlphaMask CTextureManager::GetAlphaMask(const Texture& record, float x0, float y
         return mask;
     double columnsF = std::trunc(static_cast<double>(x1) - x0 + 1.0);
     double rowsF = std::trunc(static_cast<double>(y1) - y0 + 1.0);
-    if (columnsF > kMaxImageSide + 1 || rowsF > kMaxImageSide + 1 || !(std::fabs(x0) < 1e9f) ||
+    if (columnsF > pngio::kMaxImageSide + 1 || rowsF > pngio::kMaxImageSide + 1 || !(std::fabs(x0) < 1e9f) ||
         !(std::fabs(y0) < 1e9f))
         return mask;
     int columns = static_cast<int>(columnsF);

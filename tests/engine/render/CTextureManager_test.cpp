@@ -1,7 +1,5 @@
 #include "support/RenderHarness.h"
 
-#include "QOR/render/PngDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -201,32 +199,5 @@ TEST(CTextureManager, AlphaMaskReadsOnlyInsideTheTexture)
     EXPECT_TRUE(h.textures.GetAlphaMask(t, 0, 3, 4, 1).empty());
     EXPECT_TRUE(h.textures.GetAlphaMask(QOR::Texture(), 0, 0, 4, 4).empty());
     h.textures.ReleaseTexture(t);
-}
-
-TEST(PngDecoder, ReadPastTheEndIsAnErrorNotACrash)
-{
-    std::vector<uint8_t> good = qortest::MakeSolidPng(16, 16, 1, 2, 3, 4);
-    // The pixels end before the final 12-byte chunk, which is never read.
-    for (size_t cut = 0; cut < good.size() - 12; cut += 7)
-    {
-        QOR::PngImage image;
-        image.width = -1;
-        EXPECT_FALSE(QOR::DecodePng(good.data(), cut, image)) << cut;
-        EXPECT_EQ(image.width, -1);
-    }
-}
-} // namespace
-
-namespace
-{
-TEST(PngDecoder, SidesUpToTheTextureLimitDecode)
-{
-    for (int width : {8191, 8192, 8193})
-    {
-        PngSpec spec = Spec(width, 1, PNG_COLOR_TYPE_RGBA, 8, {});
-        std::vector<uint8_t> file = MakePng(spec);
-        QOR::PngImage image;
-        EXPECT_EQ(QOR::DecodePng(file.data(), file.size(), image), width <= QOR::kMaxImageSide) << width;
-    }
 }
 } // namespace

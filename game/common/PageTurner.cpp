@@ -105,15 +105,19 @@ void PageTurner::StartTween(float time)
     m_RestingX = -float(m_Page - 1) * m_PageWidth;
     if (m_Closing || !m_Pages)
         return;
+    QOR::CTweenManager* tweens = QOR::GetEngineTweenManager();
+    if (!tweens)
+        return;
     m_Moving = true;
-    m_Tween = QOR::GetEngineTweenManager().AddMoveTween(m_Pages, m_RestingX, 0.0f, time, 0.0f,
-                                                        OnPageTweenDone, QOR::EASE_LINEAR, this);
+    m_Tween =
+        tweens->AddMoveTween(m_Pages, m_RestingX, 0.0f, time, 0.0f, OnPageTweenDone, QOR::EASE_LINEAR, this);
 }
 
 void PageTurner::StopTween()
 {
-    if (m_Tween != -1)
-        QOR::GetEngineTweenManager().RemoveTween(&m_Tween);
+    QOR::CTweenManager* tweens = QOR::GetEngineTweenManager();
+    if (m_Tween != -1 && tweens)
+        tweens->RemoveTween(&m_Tween);
     m_Tween = -1;
     m_Moving = false;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, the same suite under
-# AddressSanitizer + UndefinedBehaviorSanitizer, the fuzz targets for a bounded
+# AddressSanitizer + UndefinedBehaviorSanitizer, the threaded tests under
+# ThreadSanitizer, the fuzz targets for a bounded
 # number of inputs, and the benchmarks (whose figures are printed, never judged).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,18 @@ echo "== tests under sanitizers"
 cmake -S . -B build-asan -G Ninja -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+
+echo "== threaded tests under ThreadSanitizer"
+# The suites whose code runs on more than one thread: the resource and sound
+# loaders, the video worker, texture uploads from another thread, the
+# single-instance server and the signal flag. A new threaded suite joins here.
+tsan_tests='^(CResourceManager|CPackFile|CSoundManager[A-Za-z]*|TheoraVideoClip|TheoraClipSound|CGameEngineVideo|VideoObjectTest|VideoObjectWithoutEngine|PlayVideoActionTest|RenderPixels|NamedMutex|QueueTest|CThread|GameEntry)\.'
+cmake -S . -B build-tsan -G Ninja -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-tsan -j "$jobs"
+# llvmpipe renders on the calling thread, so the GL driver runs no threads of
+# its own and no race inside it needs suppressing.
+LP_NUM_THREADS=0 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan -j "$jobs" -R "$tsan_tests" --output-on-failure
 
 if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz"

@@ -1,6 +1,7 @@
 #include "QOR/actions/CBaseAction.h"
 
 #include "QOR/core/Geometry.h"
+#include "QOR/core/LiveObjects.h"
 #include "QOR/core/Log.h"
 #include "QOR/gui/CBaseObject.h"
 #include "QOR/gui/CContainerObject.h"
@@ -11,6 +12,11 @@
 
 namespace QOR
 {
+CBaseAction::~CBaseAction()
+{
+    LiveObjects::Forget(this);
+}
+
 bool CBaseAction::LoadFromXml(pugi::xml_node)
 {
     return true;

@@ -11,7 +11,7 @@ class CBaseAction
 {
 public:
     CBaseAction() = default;
-    virtual ~CBaseAction() = default;
+    virtual ~CBaseAction();
     CBaseAction(const CBaseAction&) = delete;
     CBaseAction& operator=(const CBaseAction&) = delete;
 

@@ -53,6 +53,7 @@ CGameEngine::~CGameEngine()
 {
     // Scenes and the cursor hold resources of the cache, which goes before them.
     m_SceneManager.DestroyScenes();
+    m_LuaHost.Shutdown();
     // Streamed sounds decode from the cache's bytes, and the cache goes first.
     m_SoundManager.Shutdown();
     m_Cursor = nullptr;
@@ -141,6 +142,8 @@ void CGameEngine::HandServices()
     m_Host.services.stencil = &m_StencilClip;
     m_Host.services.files = m_FileSystem;
     m_PreviousHost = SetEngineHost(&m_Host);
+    m_LuaHost.SetServices({&m_ActionHelper, &m_SoundManager, &m_Random, m_TimeManager});
+    m_SceneManager.SetSceneListener([this](CBaseScene* scene) { m_LuaHost.SetSceneGlobal(scene); });
 }
 
 void CGameEngine::ReloadSettings()
@@ -218,6 +221,7 @@ void CGameEngine::Load()
     // what it earns then needs its texts.
     for (int i = 0; i < m_PlayerManager.GetSlotCount(); ++i)
         m_PlayerManager.GetSlot(i)->LoadDescriptions();
+    m_LuaHost.Init();
     m_PlayerManager.GetDefaultPlayer()->LoadDescriptions();
     std::string startScene;
     m_Config.GetString(startScene, "start_scene");

@@ -19,6 +19,7 @@
 #include "QOR/render/CTextureManager.h"
 #include "QOR/resource/CResourceManager.h"
 #include "QOR/scene/CSceneManager.h"
+#include "QOR/script/CLuaHost.h"
 #include "QOR/sound/CSoundManager.h"
 #include "QOR/text/CFontManager.h"
 #include "QOR/text/CStringTable.h"
@@ -125,6 +126,8 @@ public:
     CCursorObject* m_Cursor = nullptr;
     float m_DrawAccumulator = 0.0f;
     float m_DrawFlag = 0.0f;
+    // Last: scripts' finalizers may use the services while it closes.
+    CLuaHost m_LuaHost;
 
 private:
     void HandServices();

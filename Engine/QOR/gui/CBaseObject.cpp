@@ -1,6 +1,7 @@
 #include "QOR/gui/CBaseObject.h"
 
 #include "QOR/core/ColorConvert.h"
+#include "QOR/core/LiveObjects.h"
 #include "QOR/core/SinTable.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/tween/CTweenManager.h"
@@ -21,6 +22,7 @@ CBaseObject::CBaseObject(const std::string& name) : m_Name(name), m_HitPolygon(4
 
 CBaseObject::~CBaseObject()
 {
+    LiveObjects::Forget(this);
     // A tween must never write into a deleted object.
     if (CTweenManager* tweens = GetEngineTweenManager())
         tweens->RemoveTweensOf(this);

@@ -115,6 +115,9 @@ public:
     bool IsClickable() const { return m_Clickable; }
     bool IsHovered() const { return m_Hovered; }
     bool IsDead() const { return m_Dead; }
+    // A parent, a pending parent or a parent's list of children to delete
+    // after its walk: someone who deletes it.
+    bool HasOwner() const { return m_Parent || m_PendingParent || m_DeletionOwner; }
 
     void SetLayer(const int& layer);
     int GetLayer() const { return m_Layer; }

@@ -108,6 +108,8 @@ void CSceneManager::ShowScene(const std::string& name)
     if (shown == m_Scenes.end() || shown->second != scene)
         return;
     scene->SetName(name);
+    if (m_SceneListener)
+        m_SceneListener(scene);
 }
 
 CBaseObject* CSceneManager::GetScene(const std::string& name)
@@ -186,5 +188,7 @@ void CSceneManager::RestartScenes()
         scene->DispatchEvent(Event("debug_restart", 0), nullptr);
     }
     ReleaseUnusedResources();
+    if (m_SceneListener)
+        m_SceneListener(m_Scenes.empty() ? nullptr : m_Scenes.rbegin()->second);
 }
 } // namespace QOR

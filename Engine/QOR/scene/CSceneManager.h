@@ -56,6 +56,13 @@ public:
     void OnKeyDown(int key);
     int Update();
 
+    // Told of the scene made last by ShowScene and, after Shift+R, of the
+    // last scene by name (null when none is left): the scripts' "g_Scene".
+    void SetSceneListener(std::function<void(CBaseScene*)> listener)
+    {
+        m_SceneListener = std::move(listener);
+    }
+
     CContainerObject* GetRoot() const { return m_Root; }
     // Deletes every scene now (the root stays); for an owner whose services
     // the scenes use go before the manager does.
@@ -80,5 +87,6 @@ private:
     CActionHelper* m_Actions = nullptr;
     CResourceManager* m_Resources = nullptr;
     std::function<void()> m_ReloadSettings;
+    std::function<void(CBaseScene*)> m_SceneListener;
 };
 } // namespace QOR

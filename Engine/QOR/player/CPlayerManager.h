@@ -20,7 +20,8 @@ class CSoundManager;
 // save or as they are after it.
 // A slot whose file is there but cannot be read, or is not a profile, is
 // kept: it counts as created so it keeps its place, but it is never current,
-// never saved and its file is never touched, until the player deletes it.
+// its name is never compared, it is never saved and its file is never
+// touched, until the player deletes it.
 // Main thread only.
 class CPlayerManager
 {

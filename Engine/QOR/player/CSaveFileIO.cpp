@@ -97,13 +97,4 @@ ReadResult ReadFileUpTo(CSaveFileIO& io, const std::wstring& path, size_t limit,
         bytes.clear();
     return result;
 }
-
-bool FileOpens(CSaveFileIO& io, const std::wstring& path)
-{
-    FILE* file = io.Open(path, L"rb");
-    if (!file)
-        return false;
-    io.Close(file);
-    return true;
-}
 } // namespace QOR

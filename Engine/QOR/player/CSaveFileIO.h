@@ -49,5 +49,4 @@ enum class ReadResult
 // The whole file when it is at most `limit` bytes long; bytes are empty when
 // it is missing or unreadable.
 ReadResult ReadFileUpTo(CSaveFileIO& io, const std::wstring& path, size_t limit, std::string& bytes);
-bool FileOpens(CSaveFileIO& io, const std::wstring& path);
 } // namespace QOR

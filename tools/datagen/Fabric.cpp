@@ -326,7 +326,8 @@ Col FabricAt(const Fabric& f, float x, float y)
     return FabricColour({f, std::cos(f.angle), std::sin(f.angle)}, x, y);
 }
 
-Canvas::Canvas(int width, int height, Col fill) : m_w(width), m_h(height), m_rgb(size_t(width) * height * 3)
+Canvas::Canvas(int width, int height, Col fill)
+    : m_w(width), m_h(height), m_rgb(size_t(width) * height * 3), m_alpha(size_t(width) * height, 1.0f)
 {
     for (size_t i = 0; i < m_rgb.size(); i += 3)
     {
@@ -334,6 +335,13 @@ Canvas::Canvas(int width, int height, Col fill) : m_w(width), m_h(height), m_rgb
         m_rgb[i + 1] = fill.g;
         m_rgb[i + 2] = fill.b;
     }
+}
+
+Canvas Canvas::Clear(int width, int height)
+{
+    Canvas c(width, height, {0, 0, 0});
+    std::fill(c.m_alpha.begin(), c.m_alpha.end(), 0.0f);
+    return c;
 }
 
 Col Canvas::Get(int x, int y) const
@@ -353,6 +361,8 @@ void Canvas::Blend(int x, int y, Col c, float a)
     p[0] += (c.r - p[0]) * a;
     p[1] += (c.g - p[1]) * a;
     p[2] += (c.b - p[2]) * a;
+    float& cover = m_alpha[size_t(y) * m_w + x];
+    cover += (1.0f - cover) * a;
 }
 
 void Canvas::Multiply(int x, int y, float k)
@@ -410,7 +420,7 @@ void Canvas::Sew(const Shape& shape, const Fabric& fabric, const Finish& finish)
             {
                 const float s = at(shadow, x - off, y - off);
                 if (s > 0)
-                    Multiply(x, y, 1.0f - finish.shadow * s);
+                    Blend(x, y, {0, 0, 0}, finish.shadow * s);
             }
     }
 
@@ -564,8 +574,10 @@ Image Canvas::ToImage() const
         for (int x = 0; x < m_w; ++x)
         {
             const float* p = &m_rgb[(size_t(y) * m_w + x) * 3];
+            const float a = m_alpha[size_t(y) * m_w + x];
+            const float k = a > 0 ? 1.0f / a : 0.0f;
             auto q = [](float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); };
-            img.Set(x, y, {q(p[0]), q(p[1]), q(p[2]), 255});
+            img.Set(x, y, a > 0 ? Rgba{q(p[0] * k), q(p[1] * k), q(p[2] * k), q(a)} : Rgba{0, 0, 0, 0});
         }
     return img;
 }

@@ -76,6 +76,8 @@ class Canvas
 {
 public:
     Canvas(int width, int height, Col fill);
+    // A clear canvas: what is sewn on it, shadows included, makes its alpha.
+    static Canvas Clear(int width, int height);
     int Width() const { return m_w; }
     int Height() const { return m_h; }
     Col Get(int x, int y) const;
@@ -96,7 +98,8 @@ public:
 
 private:
     int m_w, m_h;
-    std::vector<float> m_rgb;
+    std::vector<float> m_rgb; // premultiplied by the coverage
+    std::vector<float> m_alpha;
 };
 
 Col FabricAt(const Fabric& f, float x, float y);

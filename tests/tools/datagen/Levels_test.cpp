@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -145,7 +146,9 @@ TEST(GeneratedLevels, TimeThrowPoolDealsEveryLevelOfALongestRun)
 
 TEST(LevelSet, ALevelIsTheSameBytesEveryTimeItIsMade)
 {
-    const fs::path dir = fs::temp_directory_path() / "qor_level_twice";
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("qor_level_twice_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::remove_all(dir);
     for (const int n : {25, 30})
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -113,7 +114,9 @@ TEST(PieceCutter, ScenePlacesCarryTheLoadersOffsetForTheGivenSizes)
     } cases[] = {
         {nullptr, nullptr, -112, -74}, {"1024x768", "1024x768", 0, 0}, {"600x500", "1000x700", -200, -100}};
     const datagen::Image picture = datagen::PaintPicture("quilt", 240, 180, 5);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qor_cut_offset";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("qor_cut_offset_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(dir);
     datagen::WritePng((dir / "picture.png").string(), picture);
     datagen::CutOptions options;

@@ -72,6 +72,13 @@ qor_data_picture(images/pictures/quilt_1.png quilt 640 480 13)
 qor_data_picture(images/pictures/mosaic_1.png mosaic 640 480 14)
 qor_data_picture(images/pictures/waves_1.png waves 640 480 15)
 qor_data_picture(images/pictures/night_1.png night 640 480 16)
+# Menus and windows: the white cover of the fades, the cards behind the
+# trophies of the trophy list, the selected row and the typing box.
+qor_data_picture(images/white.png white 8 8 0)
+qor_data_picture(images/trophy/open_back.png trophy_back_open 360 110 0)
+qor_data_picture(images/trophy/closed_back.png trophy_back_closed 360 110 0)
+qor_data_picture(images/gui/row_highlight.png row_highlight 400 48 0)
+qor_data_picture(images/gui/input_field.png input_field 400 64 0)
 # The splash scene looks for its pictures in "Branch" beside the data folder.
 qor_data_picture(../Branch/1.png logo 512 384 7)
 

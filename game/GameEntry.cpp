@@ -2,7 +2,9 @@
 
 #include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CCursorObject.h"
+#include "loading/CScenePreloader.h"
 #include "quiltoras/CQuiltorasPlayer.h"
+#include "splash/CSceneSplash.h"
 #include "win32/Windows.h"
 
 #include <cstdlib>
@@ -30,6 +32,11 @@ void PrepareGame(QOR::CGameEngine& engine)
     engine.Init();
     engine.m_Cursor->SetCursorImage("normal", "images/cursor.png");
     engine.m_PlayerManager.CreatePlayerSlots<quiltoras::CQuiltorasPlayer>(8);
+
+    // A name keeps its first creator.
+    QOR::CSceneManager& scenes = engine.m_SceneManager;
+    scenes.RegisterScene<CSceneSplash>("scene_splash");
+    scenes.RegisterScene<CScenePreloader>("scene_preloader");
 }
 
 void InitGame()

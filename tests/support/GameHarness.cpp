@@ -77,14 +77,10 @@ GameHarness::GameHarness(const Options& options) : m_Options(options), m_Host(op
     const fs::path generated = GeneratedDataRoot();
     if (options.source == Source::Loose)
     {
-        for (const fs::directory_entry& e : fs::recursive_directory_iterator(generated))
-        {
-            const fs::path to = resources / fs::relative(e.path(), generated);
-            if (e.is_directory())
-                fs::create_directories(to);
-            else
-                fs::create_symlink(e.path(), to);
-        }
+        // One link per top-level entry; a folder is unfolded into links of
+        // its own entries only when a test writes below it.
+        for (const fs::directory_entry& e : fs::directory_iterator(generated))
+            fs::create_symlink(e.path(), resources / e.path().filename());
         return;
     }
     // Packed: the archive beside the executable, and loose only what is read
@@ -97,7 +93,23 @@ GameHarness::GameHarness(const Options& options) : m_Options(options), m_Host(op
 
 std::string GameHarness::MakeOwnFile(const std::string& relative)
 {
-    const fs::path path = fs::path(m_Host.ResourcesDir()) / relative;
+    const fs::path resources = m_Host.ResourcesDir();
+    const fs::path path = resources / relative;
+    // Every linked folder on the way becomes a real one holding links, so
+    // that nothing is written through into the build's data set.
+    fs::path at = resources;
+    for (const fs::path& part : fs::path(relative).parent_path())
+    {
+        at /= part;
+        if (fs::is_symlink(at) && fs::is_directory(at))
+        {
+            const fs::path target = fs::read_symlink(at);
+            fs::remove(at);
+            fs::create_directory(at);
+            for (const fs::directory_entry& e : fs::directory_iterator(target))
+                fs::create_symlink(e.path(), at / e.path().filename());
+        }
+    }
     fs::create_directories(path.parent_path());
     if (fs::is_symlink(path))
     {
@@ -108,6 +120,11 @@ std::string GameHarness::MakeOwnFile(const std::string& relative)
     else if (!fs::exists(path) && fs::exists(fs::path(GeneratedDataRoot()) / relative))
         fs::copy_file(fs::path(GeneratedDataRoot()) / relative, path);
     return path.string();
+}
+
+void GameHarness::RemoveResource(const std::string& relative)
+{
+    fs::remove(MakeOwnFile(relative));
 }
 
 void GameHarness::WriteResource(const std::string& relative, const std::string& bytes)
@@ -136,14 +153,24 @@ void GameHarness::SetConfig(const std::string& key, const std::string& type, con
     doc.save_file(path.c_str());
 }
 
+void GameHarness::SetStartScene(const std::string& scene)
+{
+    SetConfig("start_scene", "string", scene);
+    m_StartScene = scene;
+    m_StartSceneSet = true;
+}
+
 void GameHarness::Start()
 {
+    if (!m_StartSceneSet)
+        SetStartScene("");
     QOR::CGameEngine& engine = Engine();
     game::PrepareGame(engine);
     engine.RunStartUp();
     engine.Load();
     engine.SetFullscreen(false);
-    if (!engine.m_SoundManager.IsLoaded())
+    const bool loaderStarts = m_StartScene == "scene_splash" || m_StartScene == "scene_preloader";
+    if (!loaderStarts && !engine.m_SoundManager.IsLoaded())
         engine.m_SoundManager.LoadSounds("xml/sounds.xml");
     m_Started = true;
 }

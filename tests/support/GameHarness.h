@@ -5,8 +5,9 @@
 // its sound list loaded, then posted input in window pixels and stepped turns.
 //
 // The loose data set is a tree of symbolic links to the build's generated
-// files, so installing it is cheap; WriteResource and SetConfig replace a
-// link by a file of the test's own and never write through into the build.
+// files and folders, so installing it is cheap; WriteResource, RemoveResource
+// and SetConfig replace links by files and folders of the test's own and
+// never write through into the build. Write loose files through them only.
 //
 // Objects are found by path: "Tape/tape_container/slot_2" walks direct
 // children from the topmost open scene; a first part naming an open scene
@@ -59,14 +60,19 @@ public:
     // Before Start: a data file of the test's own, relative to Resources
     // (loose files are read before the archive's, so this works for both sources).
     void WriteResource(const std::string& relative, const std::string& bytes);
+    // Before Start: a data file the loose files no longer have.
+    void RemoveResource(const std::string& relative);
     // Before Start: one "xml/config.xml" element set (added when missing).
     // type is "int", "float", "bool" or "string".
     void SetConfig(const std::string& key, const std::string& type, const std::string& value);
-    // Before Start: the scene the engine opens first (default: the data's own).
-    void SetStartScene(const std::string& scene) { SetConfig("start_scene", "string", scene); }
+    // Before Start: the scene the engine opens first. Without it the game
+    // opens no scene, and tests show the scenes they need themselves; the
+    // data's own first scene is "scene_splash".
+    void SetStartScene(const std::string& scene);
 
     // The game's set-up, the engine's start-up and load step, a 1024 x 768
-    // window, then the sound list.
+    // window, then the sound list (unless the start scene is the splash or the
+    // loading scene, whose loader thread reads it).
     void Start();
 
     // A turn of the game: queued input first, then update and draw after the
@@ -112,6 +118,8 @@ private:
 
     Options m_Options;
     EngineHarness m_Host;
+    std::string m_StartScene;
+    bool m_StartSceneSet = false;
     bool m_Started = false;
 };
 } // namespace qortest

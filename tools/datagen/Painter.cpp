@@ -2,6 +2,7 @@
 
 #include "LevelPictures.h"
 #include "Rng.h"
+#include "ShellPictures.h"
 
 #include <cmath>
 #include <functional>
@@ -283,6 +284,8 @@ const std::map<std::string, PaintFn>& Kinds()
             {"night", Night},       {"cursor", Cursor},       {"logo", Logo},
         };
         for (const SewnKind& kind : SewnKinds())
+            all.emplace(kind.name, kind.paint);
+        for (const SewnKind& kind : ShellKinds())
             all.emplace(kind.name, kind.paint);
         return all;
     }();

@@ -4,6 +4,18 @@
 
 namespace QOR
 {
+CThread::~CThread()
+{
+    if (m_Handle)
+        CloseHandle(m_Handle);
+}
+
+void CThread::Join()
+{
+    if (m_Handle)
+        WaitForSingleObject(m_Handle, INFINITE);
+}
+
 int CThread::GetExitCode()
 {
     DWORD code = 0;

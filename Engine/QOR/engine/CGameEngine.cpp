@@ -51,6 +51,8 @@ CGameEngine::CGameEngine()
 
 CGameEngine::~CGameEngine()
 {
+    // Threads of the game read the services below until they return.
+    JoinThreads();
     // Scenes and the cursor hold resources of the cache, which goes before them.
     m_SceneManager.DestroyScenes();
     m_LuaHost.Shutdown();
@@ -185,7 +187,23 @@ void CGameEngine::RunStartUp()
 
 void CGameEngine::RunShutdown()
 {
+    // A loader still filling the sound list must finish before the device goes.
+    JoinThreads();
     m_SoundManager.Shutdown();
+}
+
+CThread* CGameEngine::StartThread(CThread::Callback callback, void* userData)
+{
+    CThread* thread = CThread::Start(callback, userData);
+    if (thread)
+        m_Threads.emplace_back(thread);
+    return thread;
+}
+
+void CGameEngine::JoinThreads()
+{
+    for (const std::unique_ptr<CThread>& thread : m_Threads)
+        thread->Join();
 }
 
 bool CGameEngine::Run()

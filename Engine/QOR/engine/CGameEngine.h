@@ -6,6 +6,7 @@
 #include "QOR/config/CConfig.h"
 #include "QOR/core/CDisplayMetrics.h"
 #include "QOR/core/CRandom.h"
+#include "QOR/core/CThread.h"
 #include "QOR/core/CTimeManager.h"
 #include "QOR/core/DesignSize.h"
 #include "QOR/core/Vector.h"
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TheoraVideoManager;
 
@@ -68,6 +70,12 @@ public:
     // Sets the quit flag and saves the current profile.
     void Quit();
     void RestoreScenes();
+    // Starts a thread that uses the engine's services, kept by the engine:
+    // the sound device is not closed, nor the engine destroyed, before it has
+    // returned. Null (and nothing kept) when no thread could be made.
+    CThread* StartThread(CThread::Callback callback, void* userData);
+    // Waits for every thread started above.
+    void JoinThreads();
 
     std::string m_FontsPath = "xml/fonts.xml";
     std::string m_StringsPath = "xml/strings.xml";
@@ -126,6 +134,7 @@ public:
     CCursorObject* m_Cursor = nullptr;
     float m_DrawAccumulator = 0.0f;
     float m_DrawFlag = 0.0f;
+    std::vector<std::unique_ptr<CThread>> m_Threads;
     // Last: scripts' finalizers may use the services while it closes.
     CLuaHost m_LuaHost;
 

@@ -50,7 +50,7 @@ ResourceType GetResourceType(const std::string& path)
     if (dot == std::string::npos)
         return RESOURCE_UNREGISTERED;
     std::string extension = path.substr(dot + 1);
-    if (extension == "png" || extension == "jpg" || extension == "bmp")
+    if (extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "bmp")
         return RESOURCE_TEXTURE;
     if (extension == "ogg")
         return RESOURCE_OGG;

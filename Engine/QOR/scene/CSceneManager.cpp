@@ -103,9 +103,10 @@ void CSceneManager::ShowScene(const std::string& name)
     m_Scenes[name] = scene;
     m_Root->AddChild(scene);
     scene->Init();
-    // Init may have closed and deleted it already.
+    // Init may have closed and deleted it already, or closed it and shown
+    // another scene: a closed scene is not the one shown.
     auto shown = m_Scenes.find(name);
-    if (shown == m_Scenes.end() || shown->second != scene)
+    if (shown == m_Scenes.end() || shown->second != scene || scene->IsDead())
         return;
     scene->SetName(name);
     if (m_SceneListener)

@@ -78,6 +78,11 @@ SoundFileBytes CSoundManager::TakeOggFile(const std::string& path)
     return files ? files->TakeOgg(path) : SoundFileBytes{};
 }
 
+void CSoundManager::SetLoadGroupVolume(const std::string& group, float value)
+{
+    m_LoadGroupVolumes[group] = value;
+}
+
 void CSoundManager::LoadSounds(const std::string& path)
 {
     ISoundFileSource* files = m_Files;
@@ -90,6 +95,9 @@ void CSoundManager::LoadSounds(const std::string& path)
             sound->Load(node.attribute("path").as_string(), node.attribute("looped").as_bool(),
                         node.attribute("streamed").as_bool(), node.attribute("volume").as_float(1.0f));
             sound->m_Group = node.attribute("group").as_string();
+            auto volume = m_LoadGroupVolumes.find(sound->m_Group);
+            if (volume != m_LoadGroupVolumes.end())
+                sound->m_GroupVolume = volume->second;
             m_Sounds[node.attribute("name").as_string()] = sound.get();
             m_AllSounds.push_back(std::move(sound));
         }

@@ -33,6 +33,10 @@ public:
     // Reads a sound list and publishes it; meant to be called once. A later
     // call merges into the list and must then come from the main thread.
     void LoadSounds(const std::string& path);
+    // Before LoadSounds, on the thread that calls it: the group volume the
+    // sounds of that group are given as they are read, so that the list is
+    // complete when it is published.
+    void SetLoadGroupVolume(const std::string& group, float value);
     void Play(const std::string& name);
     void Stop(const std::string& name);
     void Pause(const std::string& name);
@@ -79,6 +83,7 @@ private:
     ALCcontext* m_Context = nullptr;
     std::atomic<bool> m_Loaded{false};
     std::map<std::string, CSound*> m_Sounds;
+    std::map<std::string, float> m_LoadGroupVolumes;
     float m_UpdateTimer = 0.0f;
     std::vector<SourceSlot> m_SourcePool;
 

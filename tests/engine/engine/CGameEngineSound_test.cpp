@@ -74,3 +74,26 @@ TEST_F(CGameEngineSoundTest, LoadOpensTheDeviceFocusPausesTurnsUpdateAndShutdown
     EXPECT_FALSE(sounds.IsLoaded());
     EXPECT_EQ(sounds.GetSound("a"), nullptr);
 }
+
+namespace
+{
+// The engine's thread loads the sound list late; it must find the device open.
+int LoadSoundsLate(void* engine)
+{
+    Sleep(100);
+    auto* self = static_cast<CGameEngine*>(engine);
+    self->m_SoundManager.LoadSounds("xml/sounds.xml");
+    return self->m_SoundManager.GetDevice() != nullptr ? 1 : 0;
+}
+} // namespace
+
+TEST_F(CGameEngineSoundTest, ShutdownWaitsForTheEnginesThreadsBeforeClosingTheDevice)
+{
+    m_Engine->Load();
+    ASSERT_NE(m_Engine->m_SoundManager.GetDevice(), nullptr);
+    CThread* loader = m_Engine->StartThread(&LoadSoundsLate, m_Engine);
+    ASSERT_NE(loader, nullptr);
+    m_Engine->RunShutdown();
+    EXPECT_EQ(loader->GetExitCode(), 1); // it had finished, with the device still open
+    EXPECT_EQ(m_Engine->m_SoundManager.GetDevice(), nullptr);
+}

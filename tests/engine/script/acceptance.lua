@@ -359,9 +359,27 @@ function sections.globals()
   SLB.CBaseScene("bare"):DispatchEvent(SLB.Event("x", nil), nil)
 end
 
+-- Last: without the manager in the registry nothing is found, and nothing
+-- reads through a missing record.
+function sections.manager()
+  local registry = debug.getregistry()
+  local manager = registry["SLB::Manager"]
+  local o = SLB.CBaseObject("o")
+  local Vector = SLB.Vector
+  registry["SLB::Manager"] = {}
+  local ok, message = pcall(function()
+    has(E(Vector, 1, 2, 3), "Class SLB::TypeID<class QOR::Vector>::Name is not avaliable! ")
+    has(E(o.GetId, o), "Unknown class SLB::TypeID<class QOR::CBaseObject>::Name")
+    eq(SLB.Color, nil, "no classes by name")
+  end)
+  registry["SLB::Manager"] = manager
+  assert(ok, message)
+  eq(o:GetId(), "o", "found again")
+end
+
 local order = {
   "construction", "lookup", "coercion", "dispatch", "refusals", "deleted", "callbacks", "walks", "collector",
-  "globals",
+  "globals", "manager",
 }
 for _, name in ipairs(order) do
   local ok, message = pcall(sections[name])

@@ -1,0 +1,13 @@
+local v = SLB.Vector(1, 2, 3)
+v.x = v.y + v.z
+v:Normalize()
+local d = v:DotProduct(SLB.Vector(0, 1, 0)) + v:GetLength()
+local c = SLB.Color("255 10 20 30")
+c:SetA(300); c:SetR(-1); c:SetColor(1, 2, 3, 4)
+local p = c:GetPackedColor() + c:GetA()
+local f = SLB.FloatColor("128 10 20 30")
+f.a = f.r * 2; f:SetColor(1e300, -1e300, 0/0, 5)
+local n = f:GetPackedColor()
+local e = SLB.copy(SLB.Event("name", nil))
+local w = SLB.copy(v)
+print(SLB.type(w), SLB.rawptr(w), SLB.isA(w, "Vector"), d, p, n)

@@ -172,7 +172,9 @@ TEST_F(RecordTableTest, TableListsTheRankedProfilesOrSaysThereIsNone)
     auto* empty = new CRecordTableWindow();
     empty->Init();
     Open(empty);
-    EXPECT_TRUE(game.Find("recordTableWindow/no_record_label")->IsVisible());
+    QOR::CBaseObject* none = game.Find("recordTableWindow/no_record_label");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->IsVisible());
     EXPECT_EQ(TextOf(game, "recordTableWindow/record_0_container/player_name"), L"");
     ASSERT_TRUE(game.ClickObject("recordTableWindow/ok_button"));
     game.StepFor(400);
@@ -183,7 +185,7 @@ TEST_F(RecordTableTest, TableListsTheRankedProfilesOrSaysThereIsNone)
     table->Init();
     ASSERT_EQ(table->m_Rows.size(), 8u);
     Open(table);
-    EXPECT_FALSE(game.Find("recordTableWindow/no_record_label")->IsVisible());
+    EXPECT_FALSE(game.Find("recordTableWindow/no_record_label")->IsVisible()) << "the same layout as above";
     EXPECT_EQ(TextOf(game, "recordTableWindow/record_0_container/player_name"), L"Ирина");
     EXPECT_EQ(TextOf(game, "recordTableWindow/record_0_container/player_score"), L"1200");
     EXPECT_EQ(TextOf(game, "recordTableWindow/record_1_container/player_name"), L"Ann");

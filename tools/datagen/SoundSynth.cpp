@@ -1,5 +1,6 @@
 #include "SoundSynth.h"
 
+#include "Composer.h"
 #include "Rng.h"
 
 #include <algorithm>
@@ -272,11 +273,11 @@ std::vector<Entry> BuildEntries()
 
     const std::vector<int> major{0, 2, 4, 7, 9, 12, 14, 16};
     const std::vector<int> minor{0, 3, 5, 7, 10, 12, 15, 17};
-    music("title_track", 16.0, [=](Track& t) { MusicLoop(t, 120, 8, {3, -4, 8, -2}, major, 101, 1.0); });
-    music("in_game_1", 16.0, [=](Track& t) { MusicLoop(t, 120, 8, {0, 5, -3, 7}, major, 201, 0.8); });
-    music("in_game_2", 16.0, [=](Track& t) { MusicLoop(t, 120, 8, {-3, 2, 5, 0}, minor, 202, 0.6); });
-    music("in_game_3", 16.0, [=](Track& t) { MusicLoop(t, 120, 8, {2, 7, 0, 5}, major, 203, 1.0); });
-    music("in_game_4", 16.0, [=](Track& t) { MusicLoop(t, 120, 8, {-5, 0, 3, -2}, minor, 204, 0.7); });
+    for (const ComposedPiece& piece : ComposedPieces())
+    {
+        const std::string name = piece.name;
+        music(name, piece.seconds, [name](Track& t) { ComposePiece(name, t.rate, t.left, t.right); });
+    }
     music("cinematic_start", 6.0, [=](Track& t) { MusicLoop(t, 80, 2, {0, 5}, major, 301, 0.5); });
     music("cinematic_end", 6.0, [=](Track& t) { MusicLoop(t, 80, 2, {-3, 0}, minor, 302, 0.5); });
     music("map_ambience", 10.0,

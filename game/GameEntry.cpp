@@ -4,6 +4,7 @@
 #include "QOR/gui/CCursorObject.h"
 #include "loading/CScenePreloader.h"
 #include "quiltoras/CQuiltorasPlayer.h"
+#include "quiltoras/CSceneQuiltoraGame.h"
 #include "splash/CSceneSplash.h"
 #include "win32/Windows.h"
 
@@ -37,6 +38,7 @@ void PrepareGame(QOR::CGameEngine& engine)
     QOR::CSceneManager& scenes = engine.m_SceneManager;
     scenes.RegisterScene<CSceneSplash>("scene_splash");
     scenes.RegisterScene<CScenePreloader>("scene_preloader");
+    scenes.RegisterScene<quiltoras::CSceneQuiltoraGame>("scene_quiltora_game");
 }
 
 void InitGame()

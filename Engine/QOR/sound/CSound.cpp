@@ -193,6 +193,7 @@ void CSound::Play()
     // A sound without data never decodes: its stream was never opened.
     if (!m_Loaded)
         return;
+    ++m_PlayCount;
     m_Paused = false;
     if (m_Source == 0)
     {

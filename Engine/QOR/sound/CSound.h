@@ -46,6 +46,9 @@ public:
     float GetVolume() const { return m_Volume; }
     float GetGroupVolume() const { return m_GroupVolume; }
     bool IsPausedMarked() const { return m_Paused; }
+    // How often Play was asked of this sound while it had data; lets tests
+    // hear what a silent device never plays.
+    int GetPlayCount() const { return m_PlayCount; }
     // 0 while the sound holds no source.
     ALuint GetSource() const { return m_Source; }
     ALuint GetBuffer() const { return m_Buffer; }
@@ -86,6 +89,7 @@ private:
     bool m_Streamed = false;
     bool m_Loaded = false;
     bool m_Paused = false;
+    int m_PlayCount = 0;
     std::string m_Group;
     float m_Volume = 1.0f;
     float m_GroupVolume = 1.0f;

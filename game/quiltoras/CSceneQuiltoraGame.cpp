@@ -380,7 +380,12 @@ void CSceneQuiltoraGame::ForgetHintOn(int index)
     if (index == -1 || index != m_HintedIndex)
         return;
     if (CPatch* patch = GetPatch(index))
+    {
         patch->StopHint(true);
+        // It leaves at its own size, not wherever the pulse stood.
+        QOR::GetEngineTweenManager().RemoveTweensOf(patch);
+        patch->SetScaleF(1.0f, 1.0f, 0.0f);
+    }
     m_HintedIndex = -1;
     if (m_Tape)
         m_Tape->StopSlotHint();

@@ -125,6 +125,8 @@ public:
     bool IsTurnedLevel() const { return m_TurnedLevel; }
     bool IsRelaxed() const { return m_Relaxed; }
     bool IsTutorialShown() const { return m_TutorialShown; }
+    // Set while the tutorial window is open.
+    void SetTutorialShown(bool shown) { m_TutorialShown = shown; }
     bool IsCheats() const { return m_Cheats; }
     bool IsEffectDone() const { return m_EffectDone; }
     float GetDarkTime() const { return m_DarkTime; }

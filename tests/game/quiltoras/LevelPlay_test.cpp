@@ -79,7 +79,7 @@ TEST(LevelPlay, AFixtureLevelPlaysToItsSettledEndThroughTheMouse)
     EXPECT_GT(play.PlayCount("patch_tape_put_3"), 0);
     EXPECT_TRUE(play.Panel()->IsClockStopped());
 
-    ASSERT_TRUE(play.Game().StepUntil([&] { return scene->GetState() == SCENE_SETTLED; }, 20000));
+    ASSERT_TRUE(play.Game().StepUntil([&] { return scene->GetState() == SCENE_SETTLED; }, 20000, 40));
     EXPECT_EQ(play.Panel()->GetStarKind(STAR_PROGRESS), STAR_TAKEN);
     EXPECT_EQ(play.Panel()->GetStarKind(STAR_MISTAKES), STAR_LOST);
     EXPECT_EQ(play.Panel()->GetStarKind(STAR_TIME), STAR_TAKEN);

@@ -55,7 +55,7 @@ public:
     {
         int n = number;
         Scene()->DispatchEvent(QOR::Event("load_level", reinterpret_cast<intptr_t>(&n)), nullptr);
-        m_Game.StepUntil([&] { return StartWindowShown(); }, 3000);
+        m_Game.StepUntil([&] { return StartWindowShown(); }, 3000, 40);
     }
 
     bool StartWindowShown()
@@ -70,7 +70,8 @@ public:
         Load(number);
         ASSERT_TRUE(StartWindowShown());
         ASSERT_TRUE(m_Game.ClickObject("StartLevelWindow/ok_button"));
-        ASSERT_TRUE(m_Game.StepUntil([&] { return Scene()->GetState() == quiltoras::SCENE_PLAYING; }, 2000));
+        ASSERT_TRUE(
+            m_Game.StepUntil([&] { return Scene()->GetState() == quiltoras::SCENE_PLAYING; }, 2000, 40));
     }
 
     POINT At(const QOR::Vector& design) { return m_Game.ToWindow(design); }
@@ -101,14 +102,14 @@ public:
         Settle();
         return id;
     }
-    // Picks a table patch up at its centre and drops it at the design point.
+    // Picks a table patch up at its picture's centre and drops it at the design point.
     void MoveTablePatch(int id, const QOR::Vector& to)
     {
-        DragTo(m_Game.CentreOf(Patch(id)), At(to));
+        DragTo(m_Game.CentreOf(Patch(id)->GetImage()), At(to));
         Settle();
     }
     // Lets slides and place tweens end.
-    void Settle() { m_Game.StepFor(600); }
+    void Settle() { m_Game.StepFor(400, 40); }
 
     int PlayCount(const std::string& sound)
     {

@@ -12,6 +12,7 @@
 #include "quiltoras/CDownPanel.h"
 #include "quiltoras/CSceneQuiltoraGame.h"
 #include "quiltoras/CTape.h"
+#include "quiltoras/HintEmitter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ const float kDegreesToRadians = 3.1415927f / 180.0f;
 
 QOR::CTweenManager& Tweens()
 {
-    return QOR::GetEngineTweenManager();
+    return QOR::g_Engine->m_TweenManager;
 }
 
 float ConfigFloat(const char* key)

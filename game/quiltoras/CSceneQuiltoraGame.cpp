@@ -11,7 +11,9 @@
 #include "QOR/tween/CTweenManager.h"
 #include "quiltoras/CDownPanel.h"
 #include "quiltoras/CPatch.h"
+#include "quiltoras/CQuiltorasPlayer.h"
 #include "quiltoras/CTape.h"
+#include "quiltoras/GameMusic.h"
 
 #include <algorithm>
 
@@ -120,7 +122,8 @@ void CSceneQuiltoraGame::Init()
 
     m_LevelResult = CLevelResult();
     m_EffectDone = false;
-    m_Relaxed = ProfileWithoutTime();
+    CQuiltorasPlayer* player = GetCurrentPlayer();
+    m_Relaxed = player && player->m_WithoutTime;
     m_TutorialShown = false;
     m_State = SCENE_LOADING;
 
@@ -383,7 +386,7 @@ void CSceneQuiltoraGame::ForgetHintOn(int index)
     {
         patch->StopHint(true);
         // It leaves at its own size, not wherever the pulse stood.
-        QOR::GetEngineTweenManager().RemoveTweensOf(patch);
+        QOR::g_Engine->m_TweenManager.RemoveTweensOf(patch);
         patch->SetScaleF(1.0f, 1.0f, 0.0f);
     }
     m_HintedIndex = -1;
@@ -400,7 +403,7 @@ void CSceneQuiltoraGame::ClearLevelData()
     m_CompletionChecked = m_EffectStarted = m_Finished = false;
     m_HintedIndex = -1;
     m_DraggedIndex = -1;
-    QOR::GetEngineTweenManager().Clear();
+    QOR::g_Engine->m_TweenManager.Clear();
 }
 
 void CSceneQuiltoraGame::StartPlay(bool startClock)

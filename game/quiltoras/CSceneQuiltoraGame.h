@@ -10,7 +10,7 @@
 // are valid from one Init to the next (ClearLevelData forgets the patches).
 #include "QOR/core/Vector.h"
 #include "QOR/scene/CBaseScene.h"
-#include "quiltoras/LevelStandIns.h"
+#include "quiltoras/CLevelResult.h"
 
 #include <string>
 #include <vector>

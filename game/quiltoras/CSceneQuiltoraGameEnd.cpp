@@ -4,6 +4,7 @@
 #include "QOR/actions/CCallbackAction.h"
 #include "QOR/actions/CSleepAction.h"
 #include "QOR/core/Log.h"
+#include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CClip.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/scene/CSceneManager.h"
@@ -13,6 +14,7 @@
 #include "quiltoras/CSceneQuiltoraGame.h"
 #include "quiltoras/CStartLevelWindow.h"
 #include "quiltoras/CTape.h"
+#include "quiltoras/GameMusic.h"
 
 #include <cstdlib>
 
@@ -38,8 +40,8 @@ void CSceneQuiltoraGame::RotateLeft()
     m_State = SCENE_TURNING;
     if (m_Tape)
         m_Tape->SetMenuEnabled(false);
-    QOR::GetEngineTweenManager().AddRotateTween(m_Workspace, float(-m_TurnStep), m_TurnTime, 0.0f,
-                                                &CSceneQuiltoraGame::OnRotateDone, this);
+    QOR::g_Engine->m_TweenManager.AddRotateTween(m_Workspace, float(-m_TurnStep), m_TurnTime, 0.0f,
+                                                 &CSceneQuiltoraGame::OnRotateDone, this);
     m_WorkspaceAngle -= m_TurnStep;
     QOR::LogInfo("current angle %i", m_WorkspaceAngle);
 }
@@ -54,8 +56,8 @@ void CSceneQuiltoraGame::RotateRight()
     m_State = SCENE_TURNING;
     if (m_Tape)
         m_Tape->SetMenuEnabled(false);
-    QOR::GetEngineTweenManager().AddRotateTween(m_Workspace, float(m_TurnStep), m_TurnTime, 0.0f,
-                                                &CSceneQuiltoraGame::OnRotateDone, this);
+    QOR::g_Engine->m_TweenManager.AddRotateTween(m_Workspace, float(m_TurnStep), m_TurnTime, 0.0f,
+                                                 &CSceneQuiltoraGame::OnRotateDone, this);
     QOR::LogInfo("current angle %i", m_WorkspaceAngle);
 }
 
@@ -88,8 +90,8 @@ void CSceneQuiltoraGame::CheckLevelComplete()
     const int a = m_WorkspaceAngle;
     const int d = a < 180 ? -a : 360 - a;
     const int steps = m_TurnStep != 0 ? std::abs(d / m_TurnStep) : 0;
-    QOR::GetEngineTweenManager().AddRotateTween(m_Workspace, float(d), float(steps) * m_TurnTime, 0.0f,
-                                                &CSceneQuiltoraGame::OnCompleteSequence, this);
+    QOR::g_Engine->m_TweenManager.AddRotateTween(m_Workspace, float(d), float(steps) * m_TurnTime, 0.0f,
+                                                 &CSceneQuiltoraGame::OnCompleteSequence, this);
 }
 
 void CSceneQuiltoraGame::OnCompleteSequence(void* data)
@@ -191,7 +193,7 @@ void CSceneQuiltoraGame::OnGoToMap(void* data)
 
 void CSceneQuiltoraGame::GoToMap()
 {
-    QOR::CSceneManager& scenes = QOR::GetEngineSceneManager();
+    QOR::CSceneManager& scenes = QOR::g_Engine->m_SceneManager;
     scenes.CloseScene("scene_quiltora_game");
     scenes.ShowScene("scene_map");
 }
@@ -204,7 +206,7 @@ void CSceneQuiltoraGame::OnGoToTitle(void* data)
         scene->m_Tape->Clear();
     scene->ClearLevelData();
     StopGameMusic();
-    QOR::CSceneManager& scenes = QOR::GetEngineSceneManager();
+    QOR::CSceneManager& scenes = QOR::g_Engine->m_SceneManager;
     scenes.CloseScene("scene_quiltora_game");
     scenes.ShowScene("scene_title");
 }

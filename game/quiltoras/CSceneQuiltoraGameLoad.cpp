@@ -11,6 +11,7 @@
 #include "QOR/tween/CTweenManager.h"
 #include "quiltoras/CDownPanel.h"
 #include "quiltoras/CPatch.h"
+#include "quiltoras/CQuiltorasPlayer.h"
 #include "quiltoras/CSceneQuiltoraGame.h"
 #include "quiltoras/CTape.h"
 #include "quiltoras/LevelFiles.h"
@@ -121,7 +122,8 @@ void CSceneQuiltoraGame::LoadLevel(int n)
         m_DownPanel->Init(false);
         m_DownPanel->StartLevel(m_PatchCount, ReadLevelReal(entry, "time"));
     }
-    SetLeftHand(ProfileLeftHand());
+    CQuiltorasPlayer* player = GetCurrentPlayer();
+    SetLeftHand(player && player->m_LeftHand);
 
     const QOR::Vector w = m_Workspace ? m_Workspace->GetSize() : QOR::Vector();
     const QOR::Vector s = GetSize();
@@ -185,7 +187,7 @@ void CSceneQuiltoraGame::LoadLevel(int n)
 
     m_State = SCENE_LOADING;
     if (m_Dark)
-        QOR::GetEngineTweenManager().AddAlphaTween(
+        QOR::g_Engine->m_TweenManager.AddAlphaTween(
             m_Dark, 0.0f, m_DarkTime, 0.0f, &CSceneQuiltoraGame::OnDarkFadedOut, QOR::EASE_LINEAR, this);
     else
         OpenStartLevelWindow();

@@ -22,29 +22,17 @@ void FillTemplate(QOR::CLabelObject* label, const std::wstring& value)
 }
 } // namespace
 
-CStartLevelWindow::CStartLevelWindow(const std::string& name) : QOR::CWindowObject(name) {}
+CStartLevelWindow::CStartLevelWindow(const std::string& name) : game::CGameWindow(name) {}
 
 CStartLevelWindow::~CStartLevelWindow() = default;
 
 void CStartLevelWindow::Init()
 {
-    LoadFromFile(kLayoutFile);
+    LoadLayout(kLayoutFile);
     m_TitleLabel = dynamic_cast<QOR::CLabelObject*>(GetChild("title_label"));
     m_GoalLabel = dynamic_cast<QOR::CLabelObject*>(GetChild("goal_3_label"));
     if (!m_TitleLabel || !m_GoalLabel)
         QOR::LogInfo("Start window has no title_label or goal_3_label");
-}
-
-void CStartLevelWindow::Show()
-{
-    QOR::CWindowObject::Show();
-    QOR::PlayGuiSound("window_show");
-}
-
-void CStartLevelWindow::Hide()
-{
-    QOR::CWindowObject::Hide();
-    QOR::PlayGuiSound("window_hide");
 }
 
 void CStartLevelWindow::OnShow()

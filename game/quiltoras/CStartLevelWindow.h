@@ -2,7 +2,7 @@
 // The window before a normal level: its number and its time goal. Play starts
 // when it closes (on the tutorial levels, the tutorial takes over instead).
 // Opened by the level scene as its child; removes itself once hidden.
-#include "QOR/gui/CWindowObject.h"
+#include "common/CGameWindow.h"
 
 namespace QOR
 {
@@ -11,7 +11,7 @@ class CLabelObject;
 
 namespace quiltoras
 {
-class CStartLevelWindow : public QOR::CWindowObject
+class CStartLevelWindow : public game::CGameWindow
 {
 public:
     explicit CStartLevelWindow(const std::string& name);
@@ -21,8 +21,6 @@ public:
     void Init() override;
     void OnShow() override;
     void OnHidden() override;
-    virtual void Show();
-    virtual void Hide();
 
 private:
     QOR::CLabelObject* m_TitleLabel = nullptr;

@@ -10,6 +10,7 @@
 #include "QOR/tween/CTweenManager.h"
 #include "quiltoras/CPatch.h"
 #include "quiltoras/CSceneQuiltoraGame.h"
+#include "quiltoras/HintEmitter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +25,7 @@ const char* const kHintEmitterFile = "xml/screens/emiters/hint_emiter.xml";
 
 QOR::CTweenManager& Tweens()
 {
-    return QOR::GetEngineTweenManager();
+    return QOR::g_Engine->m_TweenManager;
 }
 
 CPatch* PatchAt(int index)

@@ -23,24 +23,11 @@ void CButtonObject::SetFolderTextures(const std::string& folder)
 
 void CButtonObject::MakeSprites(const std::string (&textures)[4])
 {
-    std::vector<CGraphicsObject*> sprites = MakeStateSprites(
-        {"normal", "over", "clicked", "disabled"}, {textures[0], textures[1], textures[2], textures[3]});
-    DropStateSprite(*this, m_Normal);
-    DropStateSprite(*this, m_Over);
-    DropStateSprite(*this, m_Clicked);
-    DropStateSprite(*this, m_DisabledSprite);
     m_Current = nullptr;
-    m_Normal = sprites[0];
-    m_Over = sprites[1];
-    m_Clicked = sprites[2];
-    m_DisabledSprite = sprites[3];
-
-    Vector size = m_Normal->GetSize();
-    SetSizeF(size.x, size.y, 0.0f);
-    for (CGraphicsObject* sprite : sprites)
-        AddChild(sprite);
-    if (!IsIterating())
-        MoveStateSpritesFirst(m_Children, sprites, m_SortMode == 1);
+    ReplaceStateSprites(*this, m_Children, m_SortMode == SORT_BY_LAYER,
+                        {"normal", "over", "clicked", "disabled"},
+                        {textures[0], textures[1], textures[2], textures[3]},
+                        {&m_Normal, &m_Over, &m_Clicked, &m_DisabledSprite});
 
     // Forced: the new sprites all start shown, whatever the old state was.
     m_State = STATE_NONE;

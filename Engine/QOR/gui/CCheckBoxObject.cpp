@@ -24,27 +24,11 @@ void CCheckBoxObject::SetFolderTextures(const std::string& folder)
 
 void CCheckBoxObject::MakeSprites(const std::string (&textures)[5])
 {
-    std::vector<CGraphicsObject*> sprites =
-        MakeStateSprites({"normal", "over", "clicked", "clicked_over", "disabled"},
-                         {textures[0], textures[1], textures[2], textures[3], textures[4]});
-    DropStateSprite(*this, m_Normal);
-    DropStateSprite(*this, m_Over);
-    DropStateSprite(*this, m_Clicked);
-    DropStateSprite(*this, m_ClickedOver);
-    DropStateSprite(*this, m_DisabledSprite);
     m_Current = nullptr;
-    m_Normal = sprites[0];
-    m_Over = sprites[1];
-    m_Clicked = sprites[2];
-    m_ClickedOver = sprites[3];
-    m_DisabledSprite = sprites[4];
-
-    Vector size = m_Normal->GetSize();
-    SetSizeF(size.x, size.y, 0.0f);
-    for (CGraphicsObject* sprite : sprites)
-        AddChild(sprite);
-    if (!IsIterating())
-        MoveStateSpritesFirst(m_Children, sprites, m_SortMode == 1);
+    ReplaceStateSprites(*this, m_Children, m_SortMode == SORT_BY_LAYER,
+                        {"normal", "over", "clicked", "clicked_over", "disabled"},
+                        {textures[0], textures[1], textures[2], textures[3], textures[4]},
+                        {&m_Normal, &m_Over, &m_Clicked, &m_ClickedOver, &m_DisabledSprite});
 
     // Forced: the new sprites all start shown, whatever the old state was.
     m_State = STATE_NONE;

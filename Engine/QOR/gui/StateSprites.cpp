@@ -30,6 +30,24 @@ void DropStateSprite(CBaseObject& owner, CGraphicsObject*& sprite)
     sprite = nullptr;
 }
 
+void ReplaceStateSprites(CBaseObject& owner, std::vector<CBaseObject*>& children, bool sortedByLayer,
+                         const std::vector<std::string>& names, const std::vector<std::string>& textures,
+                         const std::vector<CGraphicsObject**>& slots)
+{
+    std::vector<CGraphicsObject*> sprites = MakeStateSprites(names, textures);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+    {
+        DropStateSprite(owner, *slots[i]);
+        *slots[i] = i < sprites.size() ? sprites[i] : nullptr;
+    }
+    Vector size = sprites.empty() ? Vector() : sprites[0]->GetSize();
+    owner.SetSizeF(size.x, size.y, 0.0f);
+    for (CGraphicsObject* sprite : sprites)
+        owner.AddChild(sprite);
+    if (!owner.IsIterating())
+        MoveStateSpritesFirst(children, sprites, sortedByLayer);
+}
+
 void MoveStateSpritesFirst(std::vector<CBaseObject*>& children, const std::vector<CGraphicsObject*>& sprites,
                            bool sortedByLayer)
 {

@@ -18,6 +18,14 @@ std::vector<CGraphicsObject*> MakeStateSprites(const std::vector<std::string>& n
 // Takes sprite out of owner and destroys it; sprite becomes null.
 void DropStateSprite(CBaseObject& owner, CGraphicsObject*& sprite);
 
+// Gives owner a new sprite per state (names[i] textured with textures[i])
+// in place of the ones in slots, which go: the owner takes the first sprite's
+// size and draws the sprites under its other children. children is the
+// owner's child list (kept by layer when sortedByLayer).
+void ReplaceStateSprites(CBaseObject& owner, std::vector<CBaseObject*>& children, bool sortedByLayer,
+                         const std::vector<std::string>& names, const std::vector<std::string>& textures,
+                         const std::vector<CGraphicsObject**>& slots);
+
 // After AddChild appended the sprites, moves them in front of the owner's
 // other children (drawn first, under labels), keeping layer order when the
 // owner keeps its children sorted. Must not run while owner walks children.

@@ -15,7 +15,6 @@ namespace game
 namespace
 {
 const wchar_t* const kMutexName = L"QOR_VALDERANS_PRESENT_GAME";
-const wchar_t* const kWindowClass = L"HarrowdelGameEngineClass";
 } // namespace
 
 void PrepareGame(QOR::CGameEngine& engine)
@@ -54,7 +53,7 @@ int GameEntry()
     if (GetLastError() == ERROR_ALREADY_EXISTS)
     {
         // When the first instance has no window yet, nothing comes forward.
-        if (HWND other = FindWindowW(kWindowClass, nullptr))
+        if (HWND other = FindWindowW(QOR::COperatingSystem::kClassName, nullptr))
             SetForegroundWindow(other);
         return 0;
     }

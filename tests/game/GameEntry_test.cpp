@@ -1,3 +1,4 @@
+#include "QOR/engine/COperatingSystem.h"
 #include "support/TempFolder.h"
 #include "win32/Windows.h"
 
@@ -112,7 +113,7 @@ TEST(GameEntry, SecondStartRaisesTheFirstAndClosingEndsWithOne)
     {
         HANDLE probe = CreateMutexW(nullptr, FALSE, L"QOR_VALDERANS_PRESENT_GAME");
         ASSERT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-        window = FindWindowW(L"HarrowdelGameEngineClass", nullptr);
+        window = FindWindowW(QOR::COperatingSystem::kClassName, nullptr);
         CloseHandle(probe);
         if (!window)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

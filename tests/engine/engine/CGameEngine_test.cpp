@@ -41,7 +41,7 @@ TEST(CGameEngine, OpensItsWindowAtTheWindowedSize)
     wchar_t title[64];
     GetWindowTextW(s.harness.Window(), title, 64);
     EXPECT_STREQ(title, L"QOR: Game Engine");
-    EXPECT_EQ(FindWindowW(L"HarrowdelGameEngineClass", nullptr), s.harness.Window());
+    EXPECT_EQ(FindWindowW(QOR::COperatingSystem::kClassName, nullptr), s.harness.Window());
     EXPECT_EQ(s.engine().m_CurrentSize, Vector(1024, 768)); // the design size after the metrics
 }
 

@@ -308,7 +308,7 @@ void CBaseObject::SetDisabled(const bool& disabled)
 void CBaseObject::SetLayer(const int& layer)
 {
     m_Layer = layer;
-    if (m_Parent && m_Parent->m_SortMode == 1)
+    if (m_Parent && m_Parent->m_SortMode == SORT_BY_LAYER)
     {
         if (m_Parent->m_HighestChildLayer < layer)
             m_Parent->m_HighestChildLayer = layer;

@@ -23,6 +23,13 @@ enum WalkResult
     WALK_HANDLED = 3, // taken; the walk stops
 };
 
+// How an object orders its children (its sort mode).
+enum SortMode
+{
+    SORT_PLAIN = 0,    // in the order they were added and moved
+    SORT_BY_LAYER = 1, // by layer ascending, ties in the order of insertion
+};
+
 // The node of the screen tree.
 //
 // Ownership: an object owns its children and its pending children and deletes
@@ -207,7 +214,7 @@ protected:
     bool m_InheritColor = false;
     int m_HighestChildLayer = 0;
     int m_Layer = 0;
-    int m_SortMode = 1;
+    int m_SortMode = SORT_BY_LAYER;
     Transform m_TransformAsSet;
     std::vector<Vector> m_HitPolygon;
     std::vector<CBaseObject*> m_Children;

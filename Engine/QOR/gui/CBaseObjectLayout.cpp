@@ -118,7 +118,7 @@ void CBaseObject::LoadFromXml(pugi::xml_node node, CBaseObject* parent)
     OnDisabledChanged();
     LoadFromXml(node.first_child(), this);
     OnChildrenLoaded();
-    if (m_SortMode == 1)
+    if (m_SortMode == SORT_BY_LAYER)
         SortChildren();
     UpdateLayout();
 }

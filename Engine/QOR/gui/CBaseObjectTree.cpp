@@ -210,7 +210,7 @@ void CBaseObject::AddChild(CBaseObject* child)
     child->OnAddedToParent();
     // The hooks may have moved or destroyed the child.
     int index = IndexOfChild(child);
-    if (m_SortMode == 1 && index >= 0)
+    if (m_SortMode == SORT_BY_LAYER && index >= 0)
     {
         if (m_HighestChildLayer < child->m_Layer)
             m_HighestChildLayer = child->m_Layer;
@@ -372,12 +372,12 @@ void CBaseObject::MoveChildToFront(CBaseObject* child)
     }
     if (IndexOfChild(child) < 0)
         return;
-    if (m_SortMode == 0)
+    if (m_SortMode == SORT_PLAIN)
     {
         TakeOutOfList(child);
         m_Children.push_back(child);
     }
-    else if (m_SortMode == 1)
+    else if (m_SortMode == SORT_BY_LAYER)
     {
         child->SetLayer(m_HighestChildLayer + 1);
     }
@@ -392,12 +392,12 @@ void CBaseObject::MoveChildToBack(CBaseObject* child)
     }
     if (IndexOfChild(child) < 0)
         return;
-    if (m_SortMode == 0)
+    if (m_SortMode == SORT_PLAIN)
     {
         TakeOutOfList(child);
         InsertChildAt(child, 0);
     }
-    else if (m_SortMode == 1)
+    else if (m_SortMode == SORT_BY_LAYER)
     {
         child->SetLayer(0);
     }
@@ -412,12 +412,12 @@ void CBaseObject::MoveChildBefore(CBaseObject* child, CBaseObject* sibling)
     }
     if (child == sibling || IndexOfChild(child) < 0 || IndexOfChild(sibling) < 0)
         return;
-    if (m_SortMode == 0)
+    if (m_SortMode == SORT_PLAIN)
     {
         TakeOutOfList(child);
         InsertChildAt(child, std::size_t(IndexOfChild(sibling)) + 1);
     }
-    else if (m_SortMode == 1)
+    else if (m_SortMode == SORT_BY_LAYER)
     {
         child->SetLayer(sibling->m_Layer - 1);
     }
@@ -432,12 +432,12 @@ void CBaseObject::MoveChildAfter(CBaseObject* child, CBaseObject* sibling)
     }
     if (child == sibling || IndexOfChild(child) < 0 || IndexOfChild(sibling) < 0)
         return;
-    if (m_SortMode == 0)
+    if (m_SortMode == SORT_PLAIN)
     {
         TakeOutOfList(child);
         InsertChildAt(child, std::size_t(IndexOfChild(sibling)));
     }
-    else if (m_SortMode == 1)
+    else if (m_SortMode == SORT_BY_LAYER)
     {
         child->SetLayer(sibling->m_Layer + 1);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "QOR/core/CMesh.h"
+#include "QOR/core/DesignSize.h"
 #include "QOR/core/Vector.h"
 #include "QOR/render/BlendMode.h"
 #include "QOR/render/Texture.h"
@@ -18,9 +19,9 @@ using RenderMode = int;
 // the setup given to SetSetup.
 struct RenderSetup
 {
-    Vector windowSize{1024.0f, 768.0f};
+    Vector windowSize{kDesignWidth, kDesignHeight};
     float scale = 1.0f;
-    Vector scaledDesignSize{1024.0f, 768.0f};
+    Vector scaledDesignSize{kDesignWidth, kDesignHeight};
     HWND window = nullptr;
     bool fullscreen = false;
 };

@@ -67,7 +67,7 @@ TEST(CThread, ExitCodeIsStillActiveWhileRunningThenTheResult)
     QOR::CThread* thread = QOR::CThread::Start(&WaitForRelease, &release);
     ASSERT_NE(thread, nullptr);
     EXPECT_NE(thread->m_ThreadId, 0u);
-    EXPECT_EQ(thread->GetExitCode(), 259);
+    EXPECT_EQ(thread->GetExitCode(), DWORD(STILL_ACTIVE));
     EXPECT_FALSE(thread->Terminate()); // a running thread is not stopped
     release = true;
     ASSERT_EQ(WaitForSingleObject(thread->m_Handle, 5000), WAIT_OBJECT_0);

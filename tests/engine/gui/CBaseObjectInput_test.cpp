@@ -121,12 +121,12 @@ TEST_F(InputTest, EnteringTheTopObjectStillAsksTheOnesBelow)
     Probe* above = MakeBox("above", 0, 0);
     root->AddChild(below);
     root->AddChild(above);
-    EXPECT_EQ(root->OnMouseMove(), 0);
+    EXPECT_EQ(root->OnMouseMove(), WALK_NOT_HANDLED);
     EXPECT_TRUE(above->IsHovered());
     EXPECT_TRUE(below->IsHovered());
     // Once hovered, the top one reports 2 and the walk stops there.
     below->received.clear();
-    EXPECT_EQ(root->OnMouseMove(), 3);
+    EXPECT_EQ(root->OnMouseMove(), WALK_HANDLED);
     EXPECT_TRUE(below->received.empty());
 }
 
@@ -147,12 +147,12 @@ TEST_F(InputTest, KeysTravelToTheTopmostTakerAndItsParentIsTold)
     Probe* b = new Probe("b");
     root->AddChild(a);
     root->AddChild(b);
-    EXPECT_EQ(root->OnKeyDown(65), 0); // the base object never takes a key
+    EXPECT_EQ(root->OnKeyDown(65), WALK_NOT_HANDLED); // the base object never takes a key
     a->takesKeys = true;
-    EXPECT_EQ(root->OnKeyDown(65), 3);
+    EXPECT_EQ(root->OnKeyDown(65), WALK_HANDLED);
     EXPECT_EQ(root->received, (std::vector<R>{{3, "Base Event", "a"}}));
     root->received.clear();
-    EXPECT_EQ(root->OnKeyUp(65), 0);
+    EXPECT_EQ(root->OnKeyUp(65), WALK_NOT_HANDLED);
     EXPECT_TRUE(root->received.empty());
     root->SetDisabled(true);
     EXPECT_EQ(root->OnKeyDown(65), 1);

@@ -260,7 +260,7 @@ TEST(TreeTest, DestroyedChildStaysUnderAnInvisibleParentUntilItShows)
     root.AddChild(child);
     root.SetVisible(false);
     child->Destroy();
-    EXPECT_EQ(root.Update(), 1);
+    EXPECT_EQ(root.Update(), WALK_INACTIVE);
     EXPECT_EQ(deaths, 0);
     root.SetVisible(true);
     root.Update();
@@ -348,16 +348,16 @@ TEST(TreeTest, ReorderRequestsNamingDeletedObjectsAreDropped)
 TEST(TreeTest, UpdateResults)
 {
     Probe root("root");
-    EXPECT_EQ(root.Update(), 0);
+    EXPECT_EQ(root.Update(), WALK_NOT_HANDLED);
     Probe* low = new Probe("low");
     Probe* high = new Probe("high");
     root.AddChild(low);
     root.AddChild(high);
-    high->updateResult = 2;
-    EXPECT_EQ(root.Update(), 2);
+    high->updateResult = WALK_HIT;
+    EXPECT_EQ(root.Update(), WALK_HIT);
     EXPECT_EQ(low->updates, 0);
-    high->updateResult = 1;
-    EXPECT_EQ(root.Update(), 0);
+    high->updateResult = WALK_INACTIVE;
+    EXPECT_EQ(root.Update(), WALK_NOT_HANDLED);
     EXPECT_EQ(low->updates, 1);
 }
 
@@ -385,31 +385,40 @@ TEST(TreeTest, SortModesAndBringRequests)
         std::vector<std::string> order;
     };
     const std::vector<Case> cases = {
-        {"layer: forward", 1, [](Probe&, Probe* a, Probe*, Probe*) { a->BringForward(); }, {"b", "c", "a"}},
+        {"layer: forward",
+         SORT_BY_LAYER,
+         [](Probe&, Probe* a, Probe*, Probe*) { a->BringForward(); },
+         {"b", "c", "a"}},
         {"layer: backward keeps earlier zero layers below",
-         1,
+         SORT_BY_LAYER,
          [](Probe&, Probe*, Probe*, Probe* c) { c->BringBackward(); },
          {"a", "c", "b"}},
         {"layer: before ends below the sibling",
-         1,
+         SORT_BY_LAYER,
          [](Probe&, Probe* a, Probe* b, Probe*) { a->BringBefore(b); },
          {"a", "b", "c"}},
         {"layer: after ends above the sibling",
-         1,
+         SORT_BY_LAYER,
          [](Probe&, Probe* a, Probe*, Probe* c) { a->BringAfter(c); },
          {"b", "c", "a"}},
-        {"plain: forward", 0, [](Probe&, Probe* a, Probe*, Probe*) { a->BringForward(); }, {"b", "c", "a"}},
-        {"plain: backward", 0, [](Probe&, Probe*, Probe*, Probe* c) { c->BringBackward(); }, {"c", "a", "b"}},
+        {"plain: forward",
+         SORT_PLAIN,
+         [](Probe&, Probe* a, Probe*, Probe*) { a->BringForward(); },
+         {"b", "c", "a"}},
+        {"plain: backward",
+         SORT_PLAIN,
+         [](Probe&, Probe*, Probe*, Probe* c) { c->BringBackward(); },
+         {"c", "a", "b"}},
         {"plain: before lands just above the sibling",
-         0,
+         SORT_PLAIN,
          [](Probe&, Probe* a, Probe* b, Probe*) { a->BringBefore(b); },
          {"b", "a", "c"}},
         {"plain: after lands just below the sibling",
-         0,
+         SORT_PLAIN,
          [](Probe&, Probe*, Probe*, Probe* c) { c->BringAfter(c->GetParent()->GetChild("a")); },
          {"c", "a", "b"}},
         {"plain: a stranger sibling loses nobody",
-         0,
+         SORT_PLAIN,
          [](Probe&, Probe* a, Probe*, Probe*)
          {
              Probe stranger("s");
@@ -425,7 +434,7 @@ TEST(TreeTest, SortModesAndBringRequests)
         Probe* a = new Probe("a");
         Probe* b = new Probe("b");
         Probe* d = new Probe("c");
-        if (c.mode == 1)
+        if (c.mode == SORT_BY_LAYER)
         {
             b->SetLayer(1);
             d->SetLayer(1);
@@ -459,7 +468,7 @@ TEST(TreeTest, BringForwardTwiceRaisesTheLayerTwice)
 TEST(TreeTest, ParentlessRequestsWaitUntilTheObjectHasAParentAndAChild)
 {
     Probe root("root");
-    root.SetSortMode(0);
+    root.SetSortMode(SORT_PLAIN);
     root.AddChild(new Probe("first"));
     Probe* late = new Probe("late");
     late->BringBackward(); // queued: no parent yet
@@ -592,14 +601,14 @@ TEST(TreeTest, ChildJoinsAfterItsLayerEqualsAndAnUnsortedListIsSortedWhole)
     EXPECT_EQ(Names(root), (std::vector<std::string>{"b", "d", "a", "c"}));
 
     Probe plain("plain");
-    plain.SetSortMode(0);
+    plain.SetSortMode(SORT_PLAIN);
     for (auto [name, layer] : std::vector<std::pair<const char*, int>>{{"x", 5}, {"y", 1}})
     {
         Probe* p = new Probe(name);
         p->SetLayer(layer);
         plain.AddChild(p);
     }
-    plain.SetSortMode(1);
+    plain.SetSortMode(SORT_BY_LAYER);
     Probe* z = new Probe("z");
     z->SetLayer(3);
     plain.AddChild(z);

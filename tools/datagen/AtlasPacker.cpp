@@ -3,6 +3,8 @@
 #include "PngFile.h"
 #include "WidgetPainter.h"
 
+#include "QOR/core/XmlEscape.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -57,16 +59,6 @@ std::string Number(double v)
     return buffer;
 }
 
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '"'   ? std::string("&quot;")
-               : c == '&' ? std::string("&amp;")
-               : c == '<' ? std::string("&lt;")
-                          : std::string(1, c);
-    return out;
-}
 } // namespace
 
 PackedAtlas PackAtlas(const std::vector<AtlasInput>& inputs, int maxSize)
@@ -112,11 +104,11 @@ std::string AtlasXml(const PackedAtlas& atlas, const std::string& imageFile)
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<atlas width=\"" + Number(w) +
                       "\" height=\"" + Number(h) + "\">\n";
     for (const PackedRegion& r : atlas.regions)
-        out += "  <image id=\"" + Escape(r.id) + "\" x=\"" + std::to_string(r.x) + "\" y=\"" +
+        out += "  <image id=\"" + QOR::EscapeXml(r.id) + "\" x=\"" + std::to_string(r.x) + "\" y=\"" +
                std::to_string(r.y) + "\" width=\"" + std::to_string(r.width) + "\" height=\"" +
                std::to_string(r.height) + "\" u1=\"" + Number(r.x / w) + "\" v1=\"" + Number(r.y / h) +
                "\" u2=\"" + Number((r.x + r.width) / w) + "\" v2=\"" + Number((r.y + r.height) / h) +
-               "\" atlas=\"" + Escape(imageFile) + "\" ox=\"0\" oy=\"0\"/>\n";
+               "\" atlas=\"" + QOR::EscapeXml(imageFile) + "\" ox=\"0\" oy=\"0\"/>\n";
     out += "</atlas>\n";
     return out;
 }

@@ -1,5 +1,7 @@
 #include "FontBaker.h"
 
+#include "QOR/core/XmlEscape.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -65,31 +67,6 @@ int PackShelves(std::vector<Bitmap*>& order, int pageWidth)
     return y + shelf + spacing;
 }
 
-std::string XmlEscape(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 } // namespace
 
 std::vector<unsigned> GameCharacterSet()
@@ -202,13 +179,13 @@ std::string BmFontXml(const BakedFont& font, const std::string& pageFile)
 {
     std::ostringstream out;
     out << "<?xml version=\"1.0\"?>\n<font>\n";
-    out << "  <info face=\"" << XmlEscape(font.face) << "\" size=\"" << font.size << "\" bold=\""
+    out << "  <info face=\"" << QOR::EscapeXml(font.face) << "\" size=\"" << font.size << "\" bold=\""
         << (font.bold ? 1 : 0) << "\" italic=\"" << (font.italic ? 1 : 0)
         << "\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\""
            " padding=\"0,0,0,0\" spacing=\"1,1\"/>\n";
     out << "  <common lineHeight=\"" << font.lineHeight << "\" base=\"" << font.base << "\" scaleW=\""
         << font.page.Width() << "\" scaleH=\"" << font.page.Height() << "\" pages=\"1\" packed=\"0\"/>\n";
-    out << "  <pages>\n    <page id=\"0\" file=\"" << XmlEscape(pageFile) << "\"/>\n  </pages>\n";
+    out << "  <pages>\n    <page id=\"0\" file=\"" << QOR::EscapeXml(pageFile) << "\"/>\n  </pages>\n";
     out << "  <chars count=\"" << font.glyphs.size() << "\">\n";
     for (const BakedGlyph& g : font.glyphs)
         out << "    <char id=\"" << g.id << "\" x=\"" << g.x << "\" y=\"" << g.y << "\" width=\"" << g.width

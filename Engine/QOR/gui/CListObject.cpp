@@ -2,6 +2,7 @@
 
 #include "QOR/core/Log.h"
 #include "QOR/core/StringUtils.h"
+#include "QOR/core/XmlEscape.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CGraphicsObject.h"
 #include "QOR/gui/EngineAccess.h"
@@ -16,36 +17,6 @@ namespace QOR
 {
 namespace
 {
-// Values go into XML text and attribute values alike.
-std::string EscapeXml(const std::string& value)
-{
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value)
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // A release moving less than this far is a click, not a flick.
 constexpr float kClickDistance = 5.0f;

@@ -3,7 +3,7 @@
 // page cache is warm for both: the figure is the cost of the reader itself.
 #include "QOR/core/StringUtils.h"
 #include "QOR/fs/CFileSystem.h"
-#include "support/PackWriter.h"
+#include "qorpack/PackWriter.h"
 #include "support/TempFolder.h"
 
 #include <chrono>
@@ -59,7 +59,7 @@ int main()
     const int fileCount = 4000;
     const int rounds = 5;
     qortest::TempFolder folder;
-    qortest::PackWriter writer;
+    qorpack::PackWriter writer;
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> sizes(512, 48 * 1024);
     std::vector<std::string> names, loosePaths;

@@ -5,13 +5,15 @@
 #include "QOR/atlas/CResourceMap.h"
 #include "QOR/fs/CFileSystem.h"
 #include "QOR/resource/CResourceManager.h"
-#include "support/PackWriter.h"
+#include "qorpack/PackWriter.h"
 #include "support/TempFolder.h"
 
 #include <string>
 
 namespace qortest
 {
+using qorpack::PackWriter;
+
 struct ResourceTree
 {
     TempFolder folder;

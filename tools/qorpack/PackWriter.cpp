@@ -1,10 +1,12 @@
-#include "support/PackWriter.h"
+#include "PackWriter.h"
+
+#include "QOR/core/XmlEscape.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-namespace qortest
+namespace qorpack
 {
 namespace
 {
@@ -14,36 +16,10 @@ void PutU32(std::string& out, uint32_t value)
         out += (char)((value >> (8 * i)) & 0xFF);
 }
 
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string Record(const std::string& field, uint32_t size, uint32_t offset)
 {
-    std::string record = field.substr(0, 256);
-    record.resize(256, '\0');
+    std::string record = field.substr(0, QOR::kPackNameSize);
+    record.resize(QOR::kPackNameSize, '\0');
     PutU32(record, size);
     PutU32(record, offset);
     return record;
@@ -121,9 +97,9 @@ std::string PackWriter::ListingXml() const
     std::string xml = "<pack>";
     for (const Directory& directory : m_Directories)
     {
-        xml += "<directory name=\"" + Escape(directory.name) + "\"><files>";
+        xml += "<directory name=\"" + QOR::EscapeXml(directory.name) + "\"><files>";
         for (const std::string& file : directory.files)
-            xml += "<file name=\"" + Escape(file) + "\"/>";
+            xml += "<file name=\"" + QOR::EscapeXml(file) + "\"/>";
         xml += "</files></directory>";
     }
     return xml + "</pack>";
@@ -133,8 +109,8 @@ std::string PackWriter::ListingXml() const
 std::string PackWriter::Header(uint64_t& contentStart) const
 {
     std::string listing = ListingXml();
-    uint64_t tableLength = (m_Files.size() + m_Raw.size()) * 264 + m_TableTail.size();
-    contentStart = 16 + tableLength + 4 + listing.size();
+    uint64_t tableLength = (m_Files.size() + m_Raw.size()) * QOR::kPackRecordSize + m_TableTail.size();
+    contentStart = QOR::kPackHeaderSize + tableLength + 4 + listing.size();
 
     std::string out = m_Signature.substr(0, 8);
     out.resize(8, '\0');
@@ -145,7 +121,7 @@ std::string PackWriter::Header(uint64_t& contentStart) const
     {
         std::string stored = file.name;
         std::replace(stored.begin(), stored.end(), '/', '\\');
-        out += Record(stored + "~", (uint32_t)file.size, (uint32_t)offset);
+        out += Record(stored + QOR::kPackNameSuffix, (uint32_t)file.size, (uint32_t)offset);
         offset += file.size;
     }
     for (const Raw& raw : m_Raw)
@@ -212,4 +188,4 @@ bool PackWriter::Save(const std::string& path) const
     out.flush();
     return (bool)out;
 }
-} // namespace qortest
+} // namespace qorpack

@@ -1,18 +1,19 @@
 #pragma once
-// Writes "game.pack" archives: the one writer behind every archive fixture and
-// the qorpack tool. It depends on the standard library only.
+// Writes "game.pack" archives: the one writer behind the qorpack tool and
+// every archive fixture. It depends on the standard library and the shared
+// header-only layout only.
+#include "QOR/fs/PackFormat.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace qortest
+namespace qorpack
 {
 class PackWriter
 {
 public:
-    // Longest data path an entry can carry: 256 name bytes hold the path, the
-    // one extra character the reader drops, and the terminating zero.
-    static constexpr size_t kMaxNameLength = 254;
+    static constexpr size_t kMaxNameLength = QOR::kPackMaxNameLength;
 
     // name is a data path with "/"; it is stored with "\" separators followed
     // by one extra character. false (nothing added) when empty or too long.
@@ -71,10 +72,10 @@ private:
     std::vector<File> m_Files;
     std::vector<Raw> m_Raw;
     std::vector<Directory> m_Directories;
-    std::string m_Signature = std::string("QORPACK\0", 8);
-    uint32_t m_Version = 1;
+    std::string m_Signature = std::string(QOR::kPackSignature, sizeof(QOR::kPackSignature));
+    uint32_t m_Version = QOR::kPackVersion;
     std::string m_TableTail;
     std::string m_Listing;
     bool m_CustomListing = false;
 };
-} // namespace qortest
+} // namespace qorpack

@@ -1,6 +1,6 @@
 // qorpack <folder> <archive>: packs every file below folder into an archive
 // whose entry names are the files' paths relative to folder.
-#include "support/PackWriter.h"
+#include "qorpack/PackWriter.h"
 
 #include <cstdio>
 
@@ -11,11 +11,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: qorpack <folder> <archive>\n");
         return 2;
     }
-    qortest::PackWriter writer;
+    qorpack::PackWriter writer;
     if (!writer.AddFolder(argv[1]))
     {
         std::fprintf(stderr, "qorpack: cannot pack %s (unreadable, or a name longer than %zu bytes)\n",
-                     argv[1], qortest::PackWriter::kMaxNameLength);
+                     argv[1], qorpack::PackWriter::kMaxNameLength);
         return 1;
     }
     if (!writer.Save(argv[2]))

@@ -78,7 +78,7 @@ bool CPackFile::Open(FILE* file)
         return false;
     }
     uint32_t version = 0;
-    if (!ReadU32(file, version) || version != 1)
+    if (!ReadU32(file, version) || version != kPackVersion)
     {
         std::fclose(file);
         LogInfo("Pack version isn't 1!");
@@ -92,10 +92,10 @@ bool CPackFile::Open(FILE* file)
     uint32_t tableLength = 0;
     if (ReadU32(file, tableLength))
     {
-        uint64_t remaining = fileSize > 16 ? fileSize - 16 : 0;
+        uint64_t remaining = fileSize > kPackHeaderSize ? fileSize - kPackHeaderSize : 0;
         ReadTable(ReadBlock(file, tableLength, remaining), entries);
         uint32_t listingLength = 0;
-        uint64_t listingStart = 16 + (uint64_t)tableLength;
+        uint64_t listingStart = kPackHeaderSize + (uint64_t)tableLength;
         if (listingStart + 4 <= fileSize && std::fseek(file, (long)listingStart, SEEK_SET) == 0 &&
             ReadU32(file, listingLength))
             ReadListing(ReadBlock(file, listingLength, fileSize - listingStart - 4), directories);

@@ -1,5 +1,6 @@
 #pragma once
 #include "QOR/fs/FileData.h"
+#include "QOR/fs/PackFormat.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,8 +23,8 @@ public:
         uint32_t offset;
     };
 
-    static constexpr size_t kRecordSize = 264;
-    static constexpr size_t kNameSize = 256;
+    static constexpr size_t kRecordSize = kPackRecordSize;
+    static constexpr size_t kNameSize = kPackNameSize;
 
     CPackFile() = default;
     CPackFile(const CPackFile&) = delete;

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 using namespace QOR;
-using qortest::PackWriter;
+using qorpack::PackWriter;
 using qortest::Printed;
 using qortest::ResourceTree;
 

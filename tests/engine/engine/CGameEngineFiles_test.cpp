@@ -1,7 +1,7 @@
 #include "QOR/engine/CGameEngine.h"
 
 #include "QOR/core/StringUtils.h"
-#include "support/PackWriter.h"
+#include "qorpack/PackWriter.h"
 #include "support/TempFolder.h"
 #include "win32/TestHooks.h"
 
@@ -27,7 +27,7 @@ TEST(CGameEngineFiles, InitReadsTheEditionLooseThenTheArchiveItNamesThenTheConfi
                "<resource path=\"xml/config.xml\" real_path=\"xml/config_demo.xml\"/></m>");
     game.Write("Resources/xml/config_demo.xml",
                "<c><element id=\"start_scene\" type=\"string\" value=\"loose\"/></c>");
-    qortest::PackWriter pack;
+    qorpack::PackWriter pack;
     pack.AddFile("xml/config_demo.xml",
                  "<c><element id=\"start_scene\" type=\"string\" value=\"scene_splash\"/></c>");
     pack.AddFile("atlases/main.xml",

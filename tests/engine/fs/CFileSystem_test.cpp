@@ -2,7 +2,7 @@
 
 #include "QOR/atlas/CResourceMap.h"
 #include "QOR/core/StringUtils.h"
-#include "support/PackWriter.h"
+#include "qorpack/PackWriter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 using QOR::CFileSystem;
 using QOR::FileData;
 using QOR::Utf8ToWide;
-using qortest::PackWriter;
+using qorpack::PackWriter;
 using qortest::TempFolder;
 
 namespace

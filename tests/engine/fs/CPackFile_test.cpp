@@ -1,6 +1,6 @@
 #include "QOR/fs/CPackFile.h"
 
-#include "support/PackWriter.h"
+#include "qorpack/PackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 using QOR::CPackFile;
 using QOR::FileData;
-using qortest::PackWriter;
+using qorpack::PackWriter;
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "QOR/sound/CSoundManager.h"
 #include "support/MemorySoundFiles.h"
 #include "support/OggFixture.h"
+#include "support/Wait.h"
 
 #include <chrono>
 #include <functional>
@@ -35,14 +36,7 @@ inline const std::vector<unsigned char>& Tone(float seconds, int channels = 1, i
 // holds; false after the limit.
 inline bool WaitFor(const std::function<bool()>& condition, double seconds = 5.0)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return qortest::WaitUntil(condition, seconds, std::chrono::milliseconds(20));
 }
 
 inline ALint SourceInt(const QOR::CSound* sound, ALenum param)

@@ -1,4 +1,5 @@
 #include "support/TheoraFixture.h"
+#include "support/Wait.h"
 #include "theora/TheoraVideoClip.h"
 #include "theora/TheoraVideoFrame.h"
 #include "theora/TheoraVideoManager.h"
@@ -58,17 +59,7 @@ private:
     std::atomic<bool>* m_Deleted;
 };
 
-bool WaitUntil(const std::function<bool()>& condition, double seconds = 5.0)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using qortest::WaitUntil;
 
 TheoraVideoClip* Create(TheoraVideoManager& manager, const TheoraClipSpec& spec,
                         TheoraOutputMode mode = TH_RGB, bool power2 = false)

@@ -1,3 +1,4 @@
+#include "support/Wait.h"
 #include "win32/SdlBridge.h"
 #include "win32/TestHooks.h"
 #include "win32/Windows.h"
@@ -294,12 +295,13 @@ TEST_F(QueueTest, TerminationSignalTakenOnAnotherThreadClosesTheWindow)
 {
     std::thread other([] { std::raise(SIGTERM); });
     std::vector<MSG> got;
-    for (int i = 0; i < 2000 && got.empty(); ++i)
-    {
-        got = Drain();
-        if (got.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    qortest::WaitUntil(
+        [&]
+        {
+            got = Drain();
+            return !got.empty();
+        },
+        2.0);
     other.join();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].message, UINT(WM_CLOSE));

@@ -1,3 +1,4 @@
+#include "support/Wait.h"
 #include "win32/TestHooks.h"
 #include "win32/Windows.h"
 
@@ -139,13 +140,8 @@ TEST(NamedMutex, VanishesWhenItsHolderIsKilled)
     std::string env = "QOR_HOLD_MUTEX=" + std::string(name.begin(), name.end()) + ":" + ready;
     pid_t child = SpawnSelf("MutexHolder.Run", env);
     ASSERT_GT(child, 0);
-    bool held = false;
-    for (int i = 0; i < 3000 && !held; ++i)
-    {
-        held = access(ready.c_str(), F_OK) == 0;
-        if (!held)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    bool held = qortest::WaitUntil([&] { return access(ready.c_str(), F_OK) == 0; }, 30.0,
+                                   std::chrono::milliseconds(10));
     HANDLE probe = CreateMutexW(nullptr, FALSE, name.c_str());
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     CloseHandle(probe);

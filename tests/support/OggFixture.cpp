@@ -1,23 +1,18 @@
 #include "support/OggFixture.h"
 
+#include "encoders/VorbisEncoder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <vorbis/vorbisenc.h>
 
 namespace qortest
 {
 namespace
 {
-void AppendPage(std::vector<unsigned char>& out, const ogg_page& page)
-{
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-}
-
 uint32_t Le32(const unsigned char* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
@@ -31,78 +26,24 @@ uint16_t Le16(const unsigned char* p)
 
 std::vector<unsigned char> MakeOggTone(const OggTone& tone)
 {
-    std::vector<unsigned char> out;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, tone.channels, tone.rate, 0.4f) != 0)
-    {
-        vorbis_info_clear(&vi);
-        return out;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1);
-
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page) != 0)
-        AppendPage(out, page);
-
-    const long total = long(tone.seconds * float(tone.rate));
+    const long frames = long(tone.seconds * float(tone.rate));
     const double step = 2.0 * M_PI * tone.frequency / tone.rate;
-    long written = 0;
-    bool eos = false;
-    while (!eos)
+    std::vector<float> samples;
+    samples.reserve(size_t(std::max(frames, 0L)) * size_t(std::max(tone.channels, 0)));
+    for (long i = 0; i < frames; ++i)
     {
-        const long chunk = std::min<long>(1024, total - written);
-        if (chunk > 0)
-        {
-            float** buffer = vorbis_analysis_buffer(&vd, int(chunk));
-            for (long i = 0; i < chunk; ++i)
-            {
-                const float v = float(tone.amplitude * std::sin(step * double(written + i)));
-                for (int c = 0; c < tone.channels; ++c)
-                    buffer[c][i] = v;
-            }
-            vorbis_analysis_wrote(&vd, int(chunk));
-            written += chunk;
-        }
-        else
-        {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1)
-        {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet))
-            {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page) != 0)
-                {
-                    AppendPage(out, page);
-                    if (ogg_page_eos(&page))
-                        eos = true;
-                }
-            }
-        }
+        const float v = float(tone.amplitude * std::sin(step * double(i)));
+        for (int c = 0; c < tone.channels; ++c)
+            samples.push_back(v);
     }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    try
+    {
+        return encoders::EncodeVorbis(samples, tone.channels, tone.rate, 0.4f, 1);
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
 }
 
 std::vector<unsigned char> ReadWholeFile(const std::string& path)

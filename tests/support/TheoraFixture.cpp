@@ -1,8 +1,9 @@
 #include "support/TheoraFixture.h"
 
+#include "encoders/TheoraEncoder.h"
+#include "encoders/VorbisEncoder.h"
+
 #include <ogg/ogg.h>
-#include <theora/theoraenc.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,25 +15,6 @@ namespace qortest
 {
 namespace
 {
-
-uint8_t ToByte(double v)
-{
-    return static_cast<uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
-}
-
-// BT.601, video range.
-double LumaOf(Rgb c)
-{
-    return 16.0 + 0.257 * c.r + 0.504 * c.g + 0.098 * c.b;
-}
-double CbOf(Rgb c)
-{
-    return 128.0 - 0.148 * c.r - 0.291 * c.g + 0.439 * c.b;
-}
-double CrOf(Rgb c)
-{
-    return 128.0 + 0.439 * c.r - 0.368 * c.g - 0.071 * c.b;
-}
 
 void Append(std::vector<unsigned char>& out, const ogg_page& page)
 {
@@ -70,70 +52,21 @@ struct OtherStream
 // A 440 Hz tone, written a frame's worth at a time.
 struct ToneStream
 {
-    vorbis_info info{};
-    vorbis_comment comment{};
-    vorbis_dsp_state dsp{};
-    vorbis_block block{};
-    ogg_stream_state state{};
-    int channels;
+    encoders::VorbisEncoder encoder;
     long sample = 0;
 
-    ToneStream(int channelCount, int rate) : channels(channelCount)
-    {
-        vorbis_info_init(&info);
-        if (vorbis_encode_init_vbr(&info, channels, rate, 0.3f) != 0)
-            throw std::runtime_error("vorbis_encode_init_vbr failed");
-        vorbis_comment_init(&comment);
-        vorbis_analysis_init(&dsp, &info);
-        vorbis_block_init(&dsp, &block);
-        ogg_stream_init(&state, 0x0A0D);
-    }
-    ~ToneStream()
-    {
-        ogg_stream_clear(&state);
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
-    }
-
-    // The identification header's page, then the other headers' pages.
-    void Headers(std::vector<unsigned char>& bos, std::vector<unsigned char>& rest)
-    {
-        ogg_packet id, comm, code;
-        vorbis_analysis_headerout(&dsp, &comment, &id, &comm, &code);
-        ogg_page page;
-        ogg_stream_packetin(&state, &id);
-        while (ogg_stream_flush(&state, &page))
-            Append(bos, page);
-        ogg_stream_packetin(&state, &comm);
-        ogg_stream_packetin(&state, &code);
-        while (ogg_stream_flush(&state, &page))
-            Append(rest, page);
-    }
+    ToneStream(int channelCount, int rate) : encoder(channelCount, rate, 0.3f, 0x0A0D) {}
 
     // frames == 0 ends the stream.
     void Write(std::vector<unsigned char>& out, int frames)
     {
-        if (frames > 0)
-        {
-            float** buffer = vorbis_analysis_buffer(&dsp, frames);
-            for (int f = 0; f < frames; ++f, ++sample)
-                for (int c = 0; c < channels; ++c)
-                    buffer[c][f] = 0.4f * std::sin(6.2831853f * 440.0f * float(sample) / float(info.rate));
-        }
-        vorbis_analysis_wrote(&dsp, frames);
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
-                ogg_stream_packetin(&state, &packet);
-        }
-        ogg_page page;
-        while (ogg_stream_flush(&state, &page))
-            Append(out, page);
+        const int channels = encoder.Channels();
+        std::vector<float> samples(size_t(std::max(frames, 0)) * size_t(channels));
+        for (int f = 0; f < frames; ++f, ++sample)
+            for (int c = 0; c < channels; ++c)
+                samples[size_t(f) * size_t(channels) + size_t(c)] =
+                    0.4f * std::sin(6.2831853f * 440.0f * float(sample) / float(encoder.Rate()));
+        encoder.Write(samples.data(), frames, out, true);
     }
 };
 
@@ -148,104 +81,45 @@ Rgb FrameColor(int frame)
 
 std::vector<unsigned char> EncodeTheoraClip(const TheoraClipSpec& spec)
 {
-    th_info info;
-    th_info_init(&info);
-    info.frame_width = static_cast<ogg_uint32_t>((spec.picX + spec.width + 15) & ~15);
-    info.frame_height = static_cast<ogg_uint32_t>((spec.picY + spec.height + 15) & ~15);
-    info.pic_width = static_cast<ogg_uint32_t>(spec.width);
-    info.pic_height = static_cast<ogg_uint32_t>(spec.height);
-    info.pic_x = static_cast<ogg_uint32_t>(spec.picX);
-    info.pic_y = static_cast<ogg_uint32_t>(spec.picY);
-    info.fps_numerator = static_cast<ogg_uint32_t>(spec.fpsNumerator);
-    info.fps_denominator = static_cast<ogg_uint32_t>(spec.fpsDenominator);
-    info.aspect_numerator = 1;
-    info.aspect_denominator = 1;
-    info.colorspace = TH_CS_ITU_REC_470BG;
-    info.pixel_fmt = spec.chroma == TheoraChroma::Yuv444   ? TH_PF_444
-                     : spec.chroma == TheoraChroma::Yuv422 ? TH_PF_422
-                                                           : TH_PF_420;
-    info.target_bitrate = 0;
-    info.quality = 63;
-    info.keyframe_granule_shift = 6;
-    th_enc_ctx* enc = th_encode_alloc(&info);
-    th_info_clear(&info);
-    if (!enc)
-        throw std::runtime_error("th_encode_alloc failed");
+    encoders::TheoraFormat format;
+    format.width = spec.width;
+    format.height = spec.height;
+    format.picX = spec.picX;
+    format.picY = spec.picY;
+    format.fpsNumerator = spec.fpsNumerator;
+    format.fpsDenominator = spec.fpsDenominator;
+    format.chroma = spec.chroma;
+    format.quality = 63;
+    format.serial = 0x7E01;
+    format.rec470bg = true;
+    encoders::TheoraEncoder video(format);
 
     std::vector<unsigned char> out;
     OtherStream other;
     if (spec.otherStreamFirst)
         other.Write(out, true);
-
-    ogg_stream_state os;
-    ogg_stream_init(&os, 0x7E01);
     std::unique_ptr<ToneStream> tone;
-    std::vector<unsigned char> audioHeaders;
     if (spec.audioChannels > 0)
         tone = std::make_unique<ToneStream>(spec.audioChannels, spec.audioRate);
-    th_comment comment;
-    th_comment_init(&comment);
-    ogg_packet op;
-    ogg_page page;
-    bool first = true;
-    while (th_encode_flushheader(enc, &comment, &op) > 0)
-    {
-        ogg_stream_packetin(&os, &op);
-        if (first)
-        {
-            // The identification header has a page of its own.
-            while (ogg_stream_flush(&os, &page))
-                Append(out, page);
-            if (tone)
-                tone->Headers(out, audioHeaders);
-            first = false;
-        }
-    }
-    while (ogg_stream_flush(&os, &page))
-        Append(out, page);
+    // Every stream's first page comes before any other page.
+    std::vector<unsigned char> videoHeaders, audioHeaders;
+    video.Headers(out, videoHeaders);
+    if (tone)
+        tone->encoder.Headers(out, audioHeaders);
+    out.insert(out.end(), videoHeaders.begin(), videoHeaders.end());
     out.insert(out.end(), audioHeaders.begin(), audioHeaders.end());
-    th_comment_clear(&comment);
 
-    const int xdec = spec.chroma == TheoraChroma::Yuv444 ? 0 : 1;
-    const int ydec = spec.chroma == TheoraChroma::Yuv420 ? 1 : 0;
-    const int fw = (spec.picX + spec.width + 15) & ~15;
-    const int fh = (spec.picY + spec.height + 15) & ~15;
-    const int cw = fw >> xdec, ch = fh >> ydec;
-    std::vector<unsigned char> py(static_cast<size_t>(fw * fh), 16);
-    std::vector<unsigned char> pu(static_cast<size_t>(cw * ch), 128), pv(static_cast<size_t>(cw * ch), 128);
     auto pixel = spec.pixel ? spec.pixel : [](int f, int, int) { return FrameColor(f); };
-
     for (int f = 0; f < spec.frames; ++f)
     {
-        std::vector<double> su(pu.size(), 0.0), sv(pv.size(), 0.0), n(pu.size(), 0.0);
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x)
+        // With sound, pages are cut per frame so that picture and sound interleave by time.
+        video.AddFrame(
+            [&](int x, int y)
             {
                 const Rgb c = pixel(f, x, y);
-                const int fx = spec.picX + x, fy = spec.picY + y;
-                py[static_cast<size_t>(fy * fw + fx)] = ToByte(LumaOf(c));
-                const size_t ci = static_cast<size_t>((fy >> ydec) * cw + (fx >> xdec));
-                su[ci] += CbOf(c);
-                sv[ci] += CrOf(c);
-                n[ci] += 1.0;
-            }
-        for (size_t i = 0; i < n.size(); ++i)
-            if (n[i] > 0.0)
-            {
-                pu[i] = ToByte(su[i] / n[i]);
-                pv[i] = ToByte(sv[i] / n[i]);
-            }
-        th_ycbcr_buffer planes;
-        planes[0] = {fw, fh, fw, py.data()};
-        planes[1] = {cw, ch, cw, pu.data()};
-        planes[2] = {cw, ch, cw, pv.data()};
-        if (th_encode_ycbcr_in(enc, planes) != 0)
-            throw std::runtime_error("th_encode_ycbcr_in failed");
-        while (th_encode_packetout(enc, f == spec.frames - 1, &op) > 0)
-            ogg_stream_packetin(&os, &op);
-        // With sound, pages are cut per frame so that picture and sound interleave by time.
-        while (tone ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page))
-            Append(out, page);
+                return encoders::Rgb8{c.r, c.g, c.b};
+            },
+            f == spec.frames - 1, out, tone != nullptr);
         if (spec.otherStreamFirst)
             other.Write(out, false);
         if (tone)
@@ -256,10 +130,7 @@ std::vector<unsigned char> EncodeTheoraClip(const TheoraClipSpec& spec)
     }
     if (tone)
         tone->Write(out, 0);
-    while (ogg_stream_flush(&os, &page))
-        Append(out, page);
-    ogg_stream_clear(&os);
-    th_encode_free(enc);
+    video.Finish(out);
     return out;
 }
 

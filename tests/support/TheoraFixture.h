@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoders/TheoraEncoder.h"
 #include "theora/TheoraDataSource.h"
 
 #include <cstdint>
@@ -15,12 +16,7 @@ struct Rgb
     uint8_t r, g, b;
 };
 
-enum class TheoraChroma
-{
-    Yuv420,
-    Yuv422,
-    Yuv444,
-};
+using encoders::TheoraChroma;
 
 // A small Theora clip to be encoded in memory with libtheoraenc.
 struct TheoraClipSpec

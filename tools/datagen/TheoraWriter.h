@@ -5,6 +5,11 @@
 #include <memory>
 #include <vector>
 
+namespace encoders
+{
+class TheoraEncoder;
+}
+
 namespace datagen
 {
 // Encodes RGB frames (alpha ignored) into an Ogg Theora stream, 4:2:0, with
@@ -24,10 +29,9 @@ public:
     std::vector<uint8_t> Finish();
 
 private:
-    struct State;
     void Encode(const Image& frame, bool last);
 
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<encoders::TheoraEncoder> m_encoder;
     std::unique_ptr<Image> m_pending; // held back so the last one can be marked
     std::vector<uint8_t> m_out;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace QOR
@@ -36,6 +37,15 @@ std::size_t TableSize(const pugi::xml_node& table, const char* item)
     return std::size_t(std::min<long>(std::max(count, listed), CFontManager::kMaxTableEntries));
 }
 
+// "nan" reads as 0 (as an unreadable number does), the infinities and huge
+// values as the int limits.
+int TruncateToInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(double(value), double(INT_MIN), double(INT_MAX)));
+}
+
 pugi::xml_node SecondElement(const pugi::xml_node& parent)
 {
     int seen = 0;
@@ -55,8 +65,7 @@ void CFontManager::ParseDescription(const pugi::xml_document& document, FontDesc
     // A zero, negative or unreadable scale gives zero UVs, never infinite ones.
     float invW = scaleW > 0.0f ? 1.0f / scaleW : 0.0f;
     float invH = scaleH > 0.0f ? 1.0f / scaleH : 0.0f;
-    font.m_LineHeight =
-        int(std::clamp(double(ReadFloat(common, "lineHeight")), double(INT_MIN), double(INT_MAX)));
+    font.m_LineHeight = TruncateToInt(ReadFloat(common, "lineHeight"));
 
     pugi::xml_node chars = root.child("chars");
     font.m_Glyphs.assign(TableSize(chars, "char"), Glyph());

@@ -4,7 +4,9 @@
 #include "support/ResourceTree.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -215,4 +217,31 @@ TEST(CFontManager, MissingDescriptionUnknownNameAndRepeatedName)
     EXPECT_EQ(unknown.m_SpaceSize, 0);
     EXPECT_TRUE(unknown.m_TexturePath.empty());
     EXPECT_EQ(&f.fonts.GetFont("unknown"), &unknown);
+}
+
+TEST(CFontManager, LineHeightThatIsNoNumberReadsAsZeroAndHugeOnesAsTheLimits)
+{
+    struct Case
+    {
+        const char* text;
+        int lineHeight;
+    };
+    const Case cases[] = {{"nan", 0},
+                          {"-nan", 0},
+                          {"NAN(1)", 0},
+                          {"inf", INT_MAX},
+                          {"-inf", INT_MIN},
+                          {"1e30", INT_MAX},
+                          {"-2147483649", INT_MIN},
+                          {"-7.9", -7}};
+    for (const Case& c : cases)
+    {
+        pugi::xml_document document;
+        std::string xml =
+            std::string("<font><info size=\"20\"/><common lineHeight=\"") + c.text + "\"/></font>";
+        ASSERT_TRUE(document.load_string(xml.c_str()));
+        FontDescription font;
+        CFontManager::ParseDescription(document, font);
+        EXPECT_EQ(font.m_LineHeight, c.lineHeight) << c.text;
+    }
 }

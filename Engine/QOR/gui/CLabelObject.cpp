@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace QOR
 {
@@ -28,6 +29,18 @@ int Trunc(float value)
     if (value <= -2147483648.0f)
         return INT_MIN;
     return int(value);
+}
+
+// Font metrics come from files: their sums are taken in 64 bits and cut
+// back to the int range instead of overflowing.
+int64_t Wide(int value)
+{
+    return value;
+}
+
+int ClampToInt(int64_t value)
+{
+    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 int HalfTowardZero(float w)
@@ -127,7 +140,7 @@ float CLabelObject::GetRunWidth(int first, int end) const
         if (index == kMissingGlyph)
             continue;
         if (index == kBlank)
-            run += m_SpaceSize;
+            run = ClampToInt(Wide(run) + m_SpaceSize);
         else if (index == kLineFeed)
         {
             best = std::max(best, run);
@@ -136,7 +149,7 @@ float CLabelObject::GetRunWidth(int first, int end) const
         else if (index >= 0 && std::size_t(index) < m_Font->m_Glyphs.size())
         {
             const Glyph& g = m_Font->m_Glyphs[std::size_t(index)];
-            run = Trunc(float(g.m_XOffset + g.m_XAdvance) + m_LetterSpacing + float(run));
+            run = Trunc(float(Wide(g.m_XOffset) + g.m_XAdvance) + m_LetterSpacing + float(run));
             if (previous >= 0)
                 run = Trunc(GetKerning(previous, g.m_Id) + float(run));
             previous = g.m_Id;
@@ -170,7 +183,7 @@ void CLabelObject::EmitLine(int x, int y, int start, int end)
             continue;
         if (index == kBlank)
         {
-            pen = Trunc(float(Trunc(spacing) + m_SpaceSize) + float(pen));
+            pen = Trunc(float(Wide(Trunc(spacing)) + m_SpaceSize) + float(pen));
             continue;
         }
         if (index < 0 || std::size_t(index) >= m_Font->m_Glyphs.size())
@@ -189,9 +202,9 @@ void CLabelObject::EmitLine(int x, int y, int start, int end)
         sprite->SetColor(own, true);
         sprite->SetColor(m_Color, false);
         pen = Trunc(GetKerning(previous, g.m_Id) + float(pen));
-        sprite->SetPositionF(float(pen), float(y + g.m_YOffset), 0.0f);
+        sprite->SetPositionF(float(pen), float(Wide(y) + g.m_YOffset), 0.0f);
         m_Container->AddChild(sprite);
-        pen = Trunc(float(g.m_XOffset + g.m_XAdvance) + spacing + float(pen));
+        pen = Trunc(float(Wide(g.m_XOffset) + g.m_XAdvance) + spacing + float(pen));
         previous = g.m_Id;
     }
 }
@@ -199,7 +212,8 @@ void CLabelObject::EmitLine(int x, int y, int start, int end)
 void CLabelObject::PlaceLine(int start, int end, int top)
 {
     const int w = Trunc(GetRunWidth(start, end));
-    const int s = m_HalfFontSize;
+    const int left = ClampToInt(-Wide(w));
+    const int raised = ClampToInt(Wide(top) - m_HalfFontSize);
     switch (m_HotSpotType)
     {
     case HS_UL:
@@ -209,18 +223,18 @@ void CLabelObject::PlaceLine(int start, int end, int top)
         break;
     case HS_UR:
     case HS_DR:
-        EmitLine(-w, top, start, end);
+        EmitLine(left, top, start, end);
         break;
     case HS_MU:
     case HS_MID:
     case HS_MD:
-        EmitLine(HalfTowardZero(float(w)), top - s, start, end);
+        EmitLine(HalfTowardZero(float(w)), raised, start, end);
         break;
     case HS_MR:
-        EmitLine(-w, top - s, start, end);
+        EmitLine(left, raised, start, end);
         break;
     case HS_DL:
-        EmitLine(0, top - s, start, end);
+        EmitLine(0, raised, start, end);
         break;
     default:
         break;
@@ -301,7 +315,7 @@ void CLabelObject::SetText(const std::wstring& text)
         PlaceLine(lineStart, end, top);
         widest = std::max(widest, GetRunWidth(lineStart, end));
         lineStart = next;
-        top += m_LineHeight;
+        top = ClampToInt(Wide(top) + m_LineHeight);
         height += float(m_LineHeight);
         m_VerticalAccumulator -= float(m_LineHeight) * 0.5f;
         if (resetsAccumulator)
@@ -322,11 +336,11 @@ void CLabelObject::SetText(const std::wstring& text)
         if (m_MaxWidth > 0.0f)
         {
             if (index == kBlank)
-                run += m_SpaceSize;
+                run = ClampToInt(Wide(run) + m_SpaceSize);
             else if (index >= 0)
             {
                 const Glyph& g = m_Font->m_Glyphs[std::size_t(index)];
-                run = Trunc(float(g.m_XOffset + g.m_XAdvance) + m_LetterSpacing + float(run));
+                run = Trunc(float(Wide(g.m_XOffset) + g.m_XAdvance) + m_LetterSpacing + float(run));
             }
             if (float(run) >= m_MaxWidth)
             {

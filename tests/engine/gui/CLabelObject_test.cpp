@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <string>
 
 using namespace QOR;
 using qortest::Printed;
@@ -396,4 +398,42 @@ TEST(CLabelObject, TextureReferencesAreGivenBack)
     EXPECT_EQ(w.world.Refs("fonts/test_0.png"), 0);
     // A label whose font never came still deletes its container.
     CLabelObject bare("bare");
+}
+
+TEST(CLabelObject, MetricsNearTheIntLimitsAreCutToThemInsteadOfOverflowing)
+{
+    struct Case
+    {
+        const char* what;
+        int metric; // every offset, advance, space size and the line height
+        float width;
+    };
+    const Case cases[] = {{"huge", INT_MAX, float(INT_MAX)}, {"hugely negative", INT_MIN, 0.0f}};
+    const int hotSpots[] = {HS_UL, HS_UR, HS_MID, HS_MR, HS_DL, HS_ML};
+    for (const Case& c : cases)
+    {
+        LabelWorld w;
+        w.font.m_Glyphs = {MakeGlyph(L'A', c.metric, c.metric, c.metric, 10, 12)};
+        w.font.m_GlyphCount = 1;
+        w.font.m_KerningPairs.clear();
+        w.font.m_KerningCount = 0;
+        w.font.m_SpaceSize = c.metric;
+        w.font.m_LineHeight = c.metric;
+        w.font.m_HalfFontSize = c.metric;
+        for (int hotSpot : hotSpots)
+        {
+            SCOPED_TRACE(std::string(c.what) + " at hot spot " + std::to_string(hotSpot));
+            CLabelObject label("l");
+            label.SetHotSpot(hotSpot);
+            label.SetFont(&w.font, L"A A\nA");
+            EXPECT_EQ(label.GetRunWidth(0, 3), c.width);
+            ASSERT_EQ(Glyphs(label).size(), 3u);
+            for (CGraphicsObject* glyph : Glyphs(label))
+            {
+                Vector at = glyph->GetPosition();
+                EXPECT_TRUE(at.x >= float(INT_MIN) && at.x <= float(INT_MAX)) << at.x;
+                EXPECT_TRUE(at.y >= 2.0f * float(INT_MIN) && at.y <= 2.0f * float(INT_MAX)) << at.y;
+            }
+        }
+    }
 }

@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     root.OnMouseDown(0);
     root.OnMouseUp(0);
     root.OnKeyDown(82);
+    // One ordinary turn, so that animations and clips step.
+    qortest::SetDetachedTimeStep(0.05);
     root.Update();
+    qortest::SetDetachedTimeStep(0.0);
     root.Draw();
     root.UpdateLayout();
     if (!root.GetChildren().empty())

@@ -6,8 +6,10 @@
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/gui/XmlNumbers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace QOR
@@ -91,7 +93,7 @@ void CAnimatedObject::SetupFrames(float interval, int frameCount, int type, int 
     long long end = (long long)startFrame + frameCount;
     m_EndFrame = int(end > INT_MAX ? INT_MAX : end < INT_MIN ? INT_MIN : end);
     m_Elapsed = 0.0f;
-    m_CurrentFrame = IsBackward(m_Type) ? m_EndFrame - 1 : m_StartFrame;
+    m_CurrentFrame = IsBackward(m_Type) ? LastFrame() : m_StartFrame;
     // Stepping by a non-positive interval would never leave the update.
     if (!(m_Interval > 0.0f))
         LogInfo("Animation interval is not above 0, it will not advance! %s", m_Name.c_str());
@@ -112,7 +114,7 @@ void CAnimatedObject::Pause()
 void CAnimatedObject::Stop()
 {
     m_Paused = true;
-    m_CurrentFrame = IsBackward(m_Type) ? m_EndFrame - 1 : m_StartFrame;
+    m_CurrentFrame = IsBackward(m_Type) ? LastFrame() : m_StartFrame;
     ShowFrame();
 }
 
@@ -131,51 +133,62 @@ void CAnimatedObject::ShowFrame()
     SetSize(m_Sprite->GetSize());
 }
 
+int CAnimatedObject::LastFrame() const
+{
+    // The frame numbers may sit at the int limits ("start_frame" comes from layouts).
+    return m_EndFrame > INT_MIN ? m_EndFrame - 1 : INT_MIN;
+}
+
 void CAnimatedObject::Step()
 {
     int before = m_CurrentFrame;
+    // One step in 64 bits: a frame at either int limit steps past it here and
+    // is put back in range below.
+    const int64_t last = int64_t(m_EndFrame) - 1;
+    int64_t frame = m_CurrentFrame;
     switch (m_Type)
     {
     case ANIM_FORWARD_ONCE:
-        if (++m_CurrentFrame >= m_EndFrame)
+        if (++frame > last)
         {
-            m_CurrentFrame = m_EndFrame - 1;
+            frame = last;
             m_Finished = true;
         }
         break;
     case ANIM_BACKWARD_ONCE:
-        if (--m_CurrentFrame < m_StartFrame)
+        if (--frame < m_StartFrame)
         {
-            m_CurrentFrame = m_StartFrame;
+            frame = m_StartFrame;
             m_Finished = true;
         }
         break;
     case ANIM_FORWARD_LOOP:
-        if (++m_CurrentFrame >= m_EndFrame)
-            m_CurrentFrame = m_StartFrame;
+        if (++frame > last)
+            frame = m_StartFrame;
         break;
     case ANIM_BACKWARD_LOOP:
-        if (--m_CurrentFrame < m_StartFrame)
-            m_CurrentFrame = m_EndFrame - 1;
+        if (--frame < m_StartFrame)
+            frame = last;
         break;
     case ANIM_PING_PONG:
         if (m_PingPongForward)
         {
-            if (++m_CurrentFrame >= m_EndFrame)
+            if (++frame > last)
             {
-                m_CurrentFrame = m_EndFrame - 1;
+                frame = last;
                 m_PingPongForward = false;
             }
         }
-        else if (--m_CurrentFrame < m_StartFrame)
+        else if (--frame < m_StartFrame)
         {
-            m_CurrentFrame = m_StartFrame;
+            frame = m_StartFrame;
             m_PingPongForward = true;
         }
         break;
     default:
         break;
     }
+    m_CurrentFrame = int(std::clamp<int64_t>(frame, INT_MIN, INT_MAX));
     // A step that stays on its frame (an end of a ping-pong or of a play-once
     // animation) has not reached it again.
     if (m_CurrentFrame != before)

@@ -55,6 +55,8 @@ public:
 
 private:
     void Step();
+    // The end frame less one, kept at INT_MIN when the end frame is there.
+    int LastFrame() const;
     void ShowFrame();
 
     float m_Speed = 1.0f;

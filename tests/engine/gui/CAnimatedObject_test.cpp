@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace QOR;
@@ -304,4 +306,39 @@ TEST(CAnimatedObject, EventsGoToTheParent)
     ASSERT_EQ(parent.received.size(), 1u);
     EXPECT_EQ(parent.received[0].sender, "flag");
     EXPECT_EQ(parent.received[0].type, EVENT_CLICK);
+}
+
+TEST(CAnimatedObject, FrameNumbersAtTheIntLimitsStayInRange)
+{
+    struct Case
+    {
+        const char* type;
+        int start;
+        int frames;
+        int first;      // the frame after Init and after Stop
+        int afterSteps; // after many steps
+    };
+    const Case cases[] = {
+        {"backwardOnce", INT_MIN, 0, INT_MIN, INT_MIN},
+        {"backwardLoop", INT_MIN, -5, INT_MIN, INT_MIN},
+        {"backwardOnce", INT_MIN, 2, INT_MIN + 1, INT_MIN},
+        {"backwardLoop", INT_MIN, 2, INT_MIN + 1, INT_MIN},
+        {"pingPong", INT_MIN, 2, INT_MIN, INT_MIN},
+        {"forwardOnce", INT_MAX - 1, 5, INT_MAX - 1, INT_MAX - 1},
+        {"forwardLoop", INT_MAX - 1, 5, INT_MAX - 1, INT_MAX - 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " from " + std::to_string(c.start));
+        FrameWorld w(0);
+        CAnimatedObject anim("a");
+        Printed([&] { anim.Init("images/anim/flag.png", c.frames, 0.1f, c.type, c.start); });
+        EXPECT_EQ(anim.GetCurrentFrame(), c.first);
+        anim.Play();
+        // Eleven steps: an odd count that ends each loop and bounce where the table says.
+        Printed([&] { Advance(anim, 1.15); });
+        EXPECT_EQ(anim.GetCurrentFrame(), c.afterSteps);
+        Printed([&] { anim.Stop(); });
+        EXPECT_EQ(anim.GetCurrentFrame(), c.first);
+    }
 }

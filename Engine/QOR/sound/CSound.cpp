@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace QOR
@@ -88,7 +89,15 @@ bool CSound::LoadOgg(const unsigned char* data, size_t size, const std::string& 
     ALuint buffer = 0;
     if (!m_Streamed)
     {
+        const size_t limit = m_Manager.GetMaxStaticBytes();
         const ogg_int64_t frames = ov_pcm_total(&decoder->file, -1);
+        // The stream's own length may lie, so the decoded bytes are counted too.
+        if (frames > 0 && uint64_t(frames) > limit / frameBytes)
+        {
+            LogInfo("Error: OGG file is too long to be decoded whole, it must be streamed! %s", path.c_str());
+            ov_clear(&decoder->file);
+            return false;
+        }
         size_t reserve = kChunkBytes;
         if (frames > 0)
             reserve = size_t(std::min<ogg_int64_t>(frames, ogg_int64_t(kMaxReserveBytes / frameBytes))) *
@@ -109,6 +118,13 @@ bool CSound::LoadOgg(const unsigned char* data, size_t size, const std::string& 
                 break; // a broken stream: keep what was decoded
             }
             used += size_t(got);
+            if (used > limit)
+            {
+                LogInfo("Error: OGG file is too long to be decoded whole, it must be streamed! %s",
+                        path.c_str());
+                ov_clear(&decoder->file);
+                return false;
+            }
         }
         used -= used % frameBytes;
         used = std::min<size_t>(used, size_t(INT_MAX) - size_t(INT_MAX) % frameBytes);

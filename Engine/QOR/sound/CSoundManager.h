@@ -22,6 +22,10 @@ class CSoundManager
 public:
     // Sources left to the device for video sound output, which makes its own.
     static constexpr int kReservedSources = 4;
+    // A sound that is not streamed is decoded whole; a longer one is refused
+    // (with a diagnostic) instead, as it should be streamed. 16 MiB is about
+    // 95 seconds of 44.1 kHz stereo.
+    static constexpr size_t kDefaultMaxStaticBytes = size_t(16) << 20;
 
     CSoundManager();
     ~CSoundManager();
@@ -62,6 +66,9 @@ public:
     // manager's sounds). The last one set is used.
     void SetResourceManager(CResourceManager* cache);
     void SetFileSource(ISoundFileSource* files) { m_Files = files; }
+    // The decoded size above which a sound that is not streamed is refused.
+    size_t GetMaxStaticBytes() const { return m_MaxStaticBytes; }
+    void SetMaxStaticBytes(size_t bytes) { m_MaxStaticBytes = bytes; }
 
 private:
     friend class CSound;
@@ -93,5 +100,6 @@ private:
     ISoundFileSource* m_Files = nullptr;
     std::unique_ptr<CResourceSoundFiles> m_CacheFiles;
     std::vector<char> m_ChunkScratch;
+    size_t m_MaxStaticBytes = kDefaultMaxStaticBytes;
 };
 } // namespace QOR

@@ -296,3 +296,36 @@ TEST_F(CSoundTest, DamagedOggNeitherHangsNorCrashesAndDecodesWhatItCan)
         }
     }
 }
+
+TEST_F(CSoundTest, StaticSoundLongerThanTheCapIsRefusedAndStreamedOneIsNot)
+{
+    // 0.2 s of mono at 22050 Hz decodes to 4410 frames of 2 bytes.
+    const std::vector<unsigned char>& ogg = Tone(0.2f, 1, 22050);
+    const size_t decoded = 4410 * 2;
+    struct Case
+    {
+        size_t cap;
+        bool streamed;
+        bool loaded;
+    };
+    const Case cases[] = {{decoded - 1, false, false},
+                          {decoded, false, true},
+                          {decoded + 1, false, true},
+                          {decoded - 1, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.cap) + (c.streamed ? " streamed" : " static"));
+        manager.SetMaxStaticBytes(c.cap);
+        CSound sound(manager);
+        sound.Load("x.wav", false, c.streamed, 1.0f); // stores the flags only
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(sound.LoadOgg(ogg.data(), ogg.size(), "x.ogg"), c.loaded);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(sound.IsLoaded(), c.loaded);
+        EXPECT_EQ(
+            log, c.loaded
+                     ? ""
+                     : "Info: Error: OGG file is too long to be decoded whole, it must be streamed! x.ogg\n");
+    }
+    manager.SetMaxStaticBytes(CSoundManager::kDefaultMaxStaticBytes);
+}

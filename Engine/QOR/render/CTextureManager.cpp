@@ -16,6 +16,10 @@ namespace QOR
 {
 namespace
 {
+const char* const kUndecodable = "image cannot be decoded";
+const char* const kNoDevice = "no device to make the texture on";
+const char* const kNoTexture = "the device cannot make the texture";
+
 // Copies tightly packed BGRA rows into level 0 of the texture.
 bool FillTexture(IDirect3DTexture9* texture, const uint8_t* pixels, int width, int height, size_t rowBytes)
 {
@@ -46,7 +50,8 @@ bool CTextureManager::CreateTexture(CTextureResource* resource)
     if (!resource)
         return false;
     Texture record;
-    if (!CreateTextureFromMemory(resource->GetPath(), resource->m_Data.get(), resource->m_Size, record))
+    if (!CreateTextureFromMemory(resource->GetPath(), resource->m_Data.get(), resource->m_Size, record,
+                                 &resource->m_LoadError))
     {
         resource->m_Texture = Texture();
         return false;
@@ -59,23 +64,33 @@ bool CTextureManager::CreateTexture(CTextureResource* resource)
 }
 
 bool CTextureManager::CreateTextureFromMemory(const std::string& path, const uint8_t* data, size_t size,
-                                              Texture& out)
+                                              Texture& out, std::string* failure)
 {
+    auto fail = [failure](const char* why)
+    {
+        if (failure)
+            *failure = why;
+        return false;
+    };
     IDirect3DDevice9* device = GetDevice();
     if (GetExtension(path) == "png")
     {
         pngio::PngImage image;
-        if (!pngio::DecodePng(data, size, image) || !image.hasAlpha || !device)
-            return false;
+        if (!pngio::DecodePng(data, size, image))
+            return fail(kUndecodable);
+        if (!image.hasAlpha)
+            return fail("image has no alpha channel");
+        if (!device)
+            return fail(kNoDevice);
         IDirect3DTexture9* texture = nullptr;
         if (FAILED(device->CreateTexture(image.width, image.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                          &texture, nullptr)) ||
             !texture)
-            return false;
+            return fail(kNoTexture);
         if (!FillTexture(texture, image.pixels.data(), image.width, image.height, image.rowBytes))
         {
             texture->Release();
-            return false;
+            return fail(kNoTexture);
         }
         out.size = Vector(static_cast<float>(image.width), static_cast<float>(image.height), 0.0f);
         out.texture = texture;
@@ -92,7 +107,7 @@ bool CTextureManager::CreateTextureFromMemory(const std::string& path, const uin
         !texture)
     {
         LogInfo("Failed to load texture from memory!");
-        return false;
+        return fail(device ? kUndecodable : kNoDevice);
     }
     out.size = Vector(static_cast<float>(info.Width), static_cast<float>(info.Height), 0.0f);
     out.texture = texture;

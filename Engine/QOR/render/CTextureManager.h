@@ -51,8 +51,9 @@ public:
 
     // The image path of CreateTexture without a resource: "png" (exactly) goes
     // through our PNG decoder and must have alpha; anything else through D3DX.
-    // On failure out is left untouched.
-    bool CreateTextureFromMemory(const std::string& path, const uint8_t* data, size_t size, Texture& out);
+    // On failure out is left untouched and failure, when given, says why.
+    bool CreateTextureFromMemory(const std::string& path, const uint8_t* data, size_t size, Texture& out,
+                                 std::string* failure = nullptr);
 
     const Texture& GetPlaceholder() const { return m_Placeholder; }
 

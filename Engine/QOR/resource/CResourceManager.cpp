@@ -74,7 +74,13 @@ IResource* CResourceManager::GetResource(const std::string& path)
         }
     } done{*this, key};
     if (!result->Load(key))
-        LogInfo("Error: no such file - %s", path.c_str());
+    {
+        // A file that was read but could not be used says what is wrong with it.
+        if (result->GetLoadError().empty())
+            LogInfo("Error: no such file - %s", path.c_str());
+        else
+            LogInfo("Error: %s - %s", result->GetLoadError().c_str(), path.c_str());
+    }
     return result;
 }
 

@@ -14,6 +14,7 @@ bool IResource::Load(const std::string& path)
 {
     m_Name = path;
     m_Path = path;
+    m_LoadError.clear();
     FreeData();
     if (!m_FileSystem)
         return false;

@@ -22,6 +22,9 @@ public:
     // Reads path through the file system given by the cache. On failure
     // returns false and holds no data.
     virtual bool Load(const std::string& path);
+    // Why the last load failed although the file was read ("image has no
+    // alpha channel"); empty when the file was missing or the load succeeded.
+    const std::string& GetLoadError() const { return m_LoadError; }
 
     // Gives one reference back. An unbalanced release prints the
     // "something try to unsubscribe unused resource" line and keeps 0.
@@ -39,6 +42,7 @@ public:
     uint32_t m_Size = 0;
     std::string m_Name;
     std::string m_Path;
+    std::string m_LoadError;
 
 protected:
     IFileSystem* m_FileSystem = nullptr;

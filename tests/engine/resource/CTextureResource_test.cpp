@@ -56,19 +56,34 @@ TEST(CTextureResource, ImageBecomesATextureAndDropsItsBytes)
     t.tree.cache.ReleaseUnused();
 }
 
-TEST(CTextureResource, PngWithoutAlphaKeepsNoTextureAndIsReported)
+TEST(CTextureResource, UnusablePngKeepsNoTextureAndIsReportedForWhatIsWrong)
 {
-    Textured t;
     qortest::PngSpec rgb;
     rgb.colorType = 2;
     rgb.rows = {0, 1, 2, 3};
-    t.tree.Loose("images/rgb.png", Bytes(qortest::MakePng(rgb)));
-    CTextureResource* texture = nullptr;
-    EXPECT_EQ(Printed([&] { texture = t.Get("images/rgb.png"); }),
-              "Info: Error: no such file - images/rgb.png\n");
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->m_Texture.texture, nullptr);
-    EXPECT_NE(texture->m_Data, nullptr);
+    std::vector<uint8_t> cut = qortest::MakeSolidPng(4, 4, 1, 2, 3, 4);
+    cut.resize(cut.size() / 2);
+    struct Case
+    {
+        const char* path;
+        std::vector<uint8_t> bytes;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"images/rgb.png", qortest::MakePng(rgb),
+         "Info: Error: image has no alpha channel - images/rgb.png\n"},
+        {"images/cut.png", cut, "Info: Error: image cannot be decoded - images/cut.png\n"},
+    };
+    for (const Case& c : cases)
+    {
+        Textured t;
+        t.tree.Loose(c.path, Bytes(c.bytes));
+        CTextureResource* texture = nullptr;
+        EXPECT_EQ(Printed([&] { texture = t.Get(c.path); }), c.printed);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->m_Texture.texture, nullptr);
+        EXPECT_NE(texture->m_Data, nullptr);
+    }
 }
 
 TEST(CTextureResource, MissingImageShowsThePlaceholderWhichIsNeverReleased)

@@ -937,12 +937,17 @@ Image SewnGarden(int w, int h, Rng& rng)
                      {x + plank, ground + 10 * u}}},
                    wood, f);
     }
-    const int flowers = rng.Int(5, 8);
-    for (int i = 0; i < flowers; ++i)
+    // Two rows of flowers, the far ones smaller, so the whole bed is in bloom.
+    for (int row = 0; row < 2; ++row)
     {
-        const float x = W * (i + 0.5f + rng.Range(-0.25f, 0.25f)) / flowers;
-        const float size = rng.Range(80, 130) * u;
-        Flower(cv, rng, {x, ground - size * rng.Range(1.0f, 2.2f)}, ground + 20 * u, size, u, scheme);
+        const int flowers = row == 0 ? rng.Int(5, 7) : rng.Int(6, 8);
+        for (int i = 0; i < flowers; ++i)
+        {
+            const float x = W * (i + 0.5f + rng.Range(-0.3f, 0.3f)) / flowers;
+            const float size = (row == 0 ? rng.Range(70, 100) : rng.Range(95, 140)) * u;
+            const float lift = row == 0 ? rng.Range(2.0f, 3.0f) : rng.Range(0.9f, 1.9f);
+            Flower(cv, rng, {x, ground - size * lift}, ground + 20 * u, size, u, scheme);
+        }
     }
     Finish grass = Applique(u);
     grass.stitchInset = 5 * u;
@@ -951,8 +956,8 @@ Image SewnGarden(int w, int h, Rng& rng)
         {Band(-30, W + 30, H + 30, [&](float x) { return ground + 6 * u * std::sin(x / W * 14 + ph); })},
         Cloth(rng, c::moss, Tint(c::moss, 1.25f), rng.Unit() < 0.5f ? Print::Gingham : Print::Ditsy, 14 * u),
         grass);
-    for (int n = rng.Int(1, 2); n > 0; --n)
-        Butterfly(cv, rng, {rng.Range(0.15f, 0.85f) * W, rng.Range(0.12f, 0.4f) * H}, rng.Range(30, 44) * u,
+    for (int n = rng.Int(2, 3); n > 0; --n)
+        Butterfly(cv, rng, {rng.Range(0.15f, 0.85f) * W, rng.Range(0.08f, 0.28f) * H}, rng.Range(30, 44) * u,
                   u);
     Bind(cv, BindingCloth(rng, scheme, u), u);
     return cv.ToImage();

@@ -18,7 +18,10 @@ void CCallbackLUAAction::Start()
     if (!m_State || m_Reference == -1)
         return;
     lua_rawgeti(m_State, LUA_REGISTRYINDEX, m_Reference);
-    if (lua_pcall(m_State, 0, 0, 0) != LUA_OK)
+    ++s_Running;
+    const int status = lua_pcall(m_State, 0, 0, 0);
+    --s_Running;
+    if (status != LUA_OK)
     {
         const char* message = lua_tostring(m_State, -1);
         LogInfo("%s", message ? message : "(error object is not a string)");

@@ -20,9 +20,13 @@ public:
     int GetReference() const { return m_Reference; }
     bool LoadFromXml(pugi::xml_node node) override;
     void Start() override;
+    // True while a script function started by one of these runs: it runs
+    // inside the screen tree's update.
+    static bool IsRunningScript() { return s_Running > 0; }
 
 private:
     lua_State* m_State = nullptr;
     int m_Reference = -1; // none
+    static inline int s_Running = 0;
 };
 } // namespace QOR

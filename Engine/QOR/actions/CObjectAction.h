@@ -1,11 +1,13 @@
 #pragma once
 #include "QOR/actions/CBaseAction.h"
 #include "QOR/core/Vector.h"
+#include "QOR/gui/WatchedObject.h"
 
 namespace QOR
 {
-// What the timed object actions share: the object (which must outlive the
-// action), the duration and the action's own time, capped at the duration.
+// What the timed object actions share: the object, the duration and the
+// action's own time, capped at the duration. An object deleted before the
+// action is done leaves it acting on nothing.
 class CObjectAction : public CBaseAction
 {
 public:
@@ -26,7 +28,7 @@ protected:
     void SetAlpha(float alpha);
     float GetAlpha() const;
 
-    CBaseObject* m_Object = nullptr;
+    WatchedObject<CBaseObject> m_Object;
     float m_Duration = 0.0f;
     float m_OwnTime = 0.0f;
 };

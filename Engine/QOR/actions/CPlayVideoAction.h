@@ -1,14 +1,14 @@
 #pragma once
 #include "QOR/actions/CBaseAction.h"
+#include "QOR/gui/WatchedObject.h"
+#include "QOR/video/CVideoObject.h"
 
 namespace QOR
 {
-class CVideoObject;
-
 // Restarts a video object. With wait set it holds back the actions behind it
-// until the video ends (or twice its duration); without, not at all. The
-// video object must outlive the action; a waiting action that goes first
-// takes itself out of the video's end callback.
+// until the video ends (or twice its duration); without, not at all. A
+// waiting action that goes first takes itself out of the video's end
+// callback; a video deleted first leaves the action playing nothing.
 class CPlayVideoAction : public CBaseAction
 {
 public:
@@ -23,7 +23,7 @@ public:
 private:
     static void OnVideoEnded(void* action);
 
-    CVideoObject* m_Video;
+    WatchedObject<CVideoObject> m_Video;
     bool m_Wait;
 };
 } // namespace QOR

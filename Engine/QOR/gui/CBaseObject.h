@@ -146,6 +146,11 @@ public:
     // is deleted at once, or, when one of its own walks is running, by the next
     // DeleteDestroyedOrphans.
     void Destroy();
+    // Destroy that never deletes at once: a parentless object waits for the
+    // next DeleteDestroyedOrphans. For callers that may run inside the
+    // object's own update without its walk being marked (a script started by
+    // the object's own action queue or frame animation).
+    void DestroyLater();
     // Deletes the parentless objects destroyed inside their own walks. The
     // scene manager calls it once a frame, outside every walk.
     static void DeleteDestroyedOrphans();

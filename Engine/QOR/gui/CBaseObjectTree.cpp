@@ -309,6 +309,15 @@ void CBaseObject::Destroy()
     delete this;
 }
 
+void CBaseObject::DestroyLater()
+{
+    m_Dead = true;
+    if (m_Parent || m_PendingParent || m_DeletionOwner || m_Orphaned)
+        return;
+    m_Orphaned = true;
+    s_DestroyedOrphans.push_back(this);
+}
+
 void CBaseObject::DeleteDeadChildren()
 {
     if (IsIterating())

@@ -52,6 +52,8 @@ void RemoveChild(CBaseObject* parent, CBaseObject* child)
         ScriptObjects().KeepObject(child);
 }
 
+// From a callback the object may be the one whose update started it (its
+// queue, its animation): it is deleted only after the frame's walk.
 void Destroy(CBaseObject* object)
 {
     if (IsKeptByEngine(object))
@@ -59,7 +61,10 @@ void Destroy(CBaseObject* object)
         SLB::Fail("The object %s is kept by the engine", object->GetName().c_str());
         return;
     }
-    object->Destroy();
+    if (CCallbackLUAAction::IsRunningScript())
+        object->DestroyLater();
+    else
+        object->Destroy();
 }
 
 // The animation does not own its frame callbacks: they stay with the host.

@@ -108,3 +108,19 @@ TEST_F(PlayVideoActionTest, ActionGoneBeforeTheEndLeavesNoCallback)
         Frame(0.0);
     video->Draw();
 }
+
+TEST_F(PlayVideoActionTest, AVideoDeletedFirstLeavesTheActionPlayingNothing)
+{
+    queue->AddAction(new CPlayVideoAction(video, true));
+    queue->AddAction(Behind());
+    parent.RemoveChild(video);
+    delete video;
+    video = nullptr;
+    // Twice the length at most, then the queue goes on; nothing reads the video.
+    for (int frame = 0; frame < 20 && !behindRan; ++frame)
+    {
+        harness.Engine().m_TimeStep = 0.1;
+        parent.Update();
+    }
+    EXPECT_TRUE(behindRan);
+}

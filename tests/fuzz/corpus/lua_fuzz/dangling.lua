@@ -1,0 +1,5 @@
+local q = g_ActionHelper:CreateActionsQueue()
+g_Scene:AddChild(q)
+local o = SLB.CBaseObject("o")
+q:AddAction(SLB.CHideAction(o, 1, 1))
+o:Destroy()

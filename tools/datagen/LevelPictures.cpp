@@ -655,7 +655,8 @@ Image SewnNight(int w, int h, Rng& rng)
         cv.Cross({rng.Range(0.02f, 0.98f) * W, rng.Range(0.02f, 0.95f) * horizon}, rng.Range(3, 6) * u,
                  Pick(rng, {c::white, c::butter, c::gold, c::lilac}));
 
-    // Dark hills, and a village with lit windows.
+    // Dark hills, and a village with lit windows or a wood.
+    const bool village = rng.Unit() < 0.55f;
     const int layers = 2;
     for (int k = 0; k < layers; ++k)
     {
@@ -667,7 +668,17 @@ Image SewnNight(int w, int h, Rng& rng)
         f.thread = Tint(c::sage, 0.9f);
         cv.Sew({Band(-30, W + 30, H + 30, [&](float x) { return hill(x, W); })},
                AnyPrint(rng, ground, Tint(ground, 1.35f), u), f);
-        if (k == 0)
+        if (k == 0 && !village)
+        {
+            // A wood of dark pines under the stars instead of the village.
+            for (int n = rng.Int(6, 10); n > 0; --n)
+            {
+                const float x = rng.Range(0.02f, 0.98f) * W;
+                Tree(cv, rng, x, hill(x, W) + 14 * u, rng.Range(40, 70) * u, u,
+                     {Tint(c::forest, 0.55f), Tint(c::teal, 0.5f), Tint(c::moss, 0.5f)});
+            }
+        }
+        if (k == 0 && village)
         {
             float x = rng.Range(0.05f, 0.3f) * W;
             const int houses = rng.Int(2, 5);

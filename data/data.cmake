@@ -134,6 +134,31 @@ qor_data_trophy(images/trophy/trophy_11.png crown 0.8)
 # The particle of the hint and landing emitters.
 qor_data_rule(OUTPUTS images/particles/hint_particle.png ARGS particle 32 images/particles/hint_particle.png)
 
+# The level map: its layout, clearing and video lists follow the recipe and
+# the level count; its pictures follow the recipe alone.
+set(QOR_MAP_RECIPE ${CMAKE_CURRENT_SOURCE_DIR}/recipes/map.xml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QOR_MAP_RECIPE})
+file(READ ${QOR_MAP_RECIPE} QOR_MAP_RECIPE_TEXT)
+string(REGEX MATCH "<map width=\"([0-9]+)\"[^>]* tile=\"([0-9]+)\"" _ "${QOR_MAP_RECIPE_TEXT}")
+math(EXPR map_tiles "(${CMAKE_MATCH_1} + ${CMAKE_MATCH_2} - 1) / ${CMAKE_MATCH_2}")
+set(map_pictures images/map/dark.png)
+foreach(t RANGE 1 ${map_tiles})
+  list(APPEND map_pictures images/map/strip/${t}.png)
+endforeach()
+string(REGEX MATCHALL "name=\"[^\"]+\" paint=" map_scenery "${QOR_MAP_RECIPE_TEXT}")
+foreach(entry ${map_scenery})
+  string(REGEX REPLACE "name=\"([^\"]+)\".*" "\\1" entry "${entry}")
+  list(APPEND map_pictures images/map/scenery/${entry}.png)
+endforeach()
+foreach(frame RANGE 1 20)
+  list(APPEND map_pictures images/quiltora/buttons/level/anim/${frame}.png)
+endforeach()
+qor_data_rule(OUTPUTS ${map_pictures} ARGS map_pictures ${QOR_MAP_RECIPE} DEPENDS ${QOR_MAP_RECIPE})
+qor_data_rule(OUTPUTS xml/screens/map/map.xml xml/screens/map/map_destroy_config.xml
+    xml/screens/map/map_video_config.xml
+  ARGS map_files ${QOR_MAP_RECIPE} ${CMAKE_CURRENT_SOURCE_DIR}/xml/config.xml
+  DEPENDS ${QOR_MAP_RECIPE} ${CMAKE_CURRENT_SOURCE_DIR}/xml/config.xml)
+
 # The main atlas: its pictures are painted from the manifest.
 qor_data_rule(OUTPUTS atlases/quiltora.xml atlases/quiltora_0.png
   ARGS atlas ${CMAKE_CURRENT_SOURCE_DIR}/recipes/atlas_quiltora.xml atlases/quiltora.xml atlases/quiltora_0.png

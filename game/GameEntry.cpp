@@ -3,6 +3,9 @@
 #include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CCursorObject.h"
 #include "loading/CScenePreloader.h"
+#include "map/CMapLevelMarker.h"
+#include "map/CMapMoveArrow.h"
+#include "map/CSceneMap.h"
 #include "quiltoras/CQuiltorasPlayer.h"
 #include "quiltoras/CSceneQuiltoraGame.h"
 #include "splash/CSceneSplash.h"
@@ -38,6 +41,9 @@ void PrepareGame(QOR::CGameEngine& engine)
     scenes.RegisterScene<CSceneSplash>("scene_splash");
     scenes.RegisterScene<CScenePreloader>("scene_preloader");
     scenes.RegisterScene<quiltoras::CSceneQuiltoraGame>("scene_quiltora_game");
+    scenes.RegisterScene<CSceneMap>("scene_map");
+    engine.m_GuiFactory.RegisterType<CMapLevelMarker>("map_level_marker");
+    engine.m_GuiFactory.RegisterType<CMapMoveArrow>("map_move_arrow");
 }
 
 void InitGame()

@@ -4,6 +4,7 @@
 #include "FileUtil.h"
 #include "FontBaker.h"
 #include "LevelSet.h"
+#include "MapMaker.h"
 #include "Painter.h"
 #include "PieceCutter.h"
 #include "PngFile.h"
@@ -12,6 +13,8 @@
 #include "VideoMaker.h"
 #include "VorbisWriter.h"
 #include "WidgetPainter.h"
+
+#include <pugixml.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +43,12 @@ void SizeOption(const std::string& text, int& width, int& height)
         throw std::invalid_argument("a size wants <w>x<h>: " + text);
     width = ToInt(text.substr(0, x));
     height = ToInt(text.substr(x + 1));
+}
+
+std::string ReadFileText(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void NeedArgs(const std::vector<std::string>& args, size_t count, const char* usage)
@@ -211,14 +220,47 @@ int Level(const std::vector<std::string>& args)
     return 0;
 }
 
-const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
+// map_files <recipe.xml> <config.xml>: the level map's layout and its
+// clearing and video lists, into the current folder, for the config's level
+// count and marker offsets.
+int MapFilesCommand(const std::vector<std::string>& args)
 {
+    NeedArgs(args, 2, "map_files <recipe.xml> <config.xml>");
+    MapRecipe recipe = ParseMapRecipe(ReadFileText(args[1]));
+    pugi::xml_document config;
+    if (!config.load_string(ReadFileText(args[2]).c_str()))
+        throw std::invalid_argument("config is not XML: " + args[2]);
+    auto setting = [&](const char* id)
+    { return config.child("config").find_child_by_attribute("element", "id", id).attribute("value"); };
+    recipe.markerOffsetX = setting("map_marker_offset_x").as_float();
+    recipe.markerOffsetY = setting("map_marker_offset_y").as_float();
+    const MapFiles files = MakeMapFiles(recipe, setting("levels_count").as_int());
+    WriteFileText("xml/screens/map/map.xml", files.layout);
+    WriteFileText("xml/screens/map/map_destroy_config.xml", files.destructions);
+    WriteFileText("xml/screens/map/map_video_config.xml", files.videos);
+    return 0;
+}
+
+// map_pictures <recipe.xml>: the strip tiles, the scenery, the dark cover and
+// the level marker's frames, into the current folder.
+int MapPicturesCommand(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 1, "map_pictures <recipe.xml>");
+    WriteMapPictures(ParseMapRecipe(ReadFileText(args[1])), "");
+    return 0;
+}
+
+const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table(){
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
-        {"atlas", Atlas},     {"balance", Balance}, {"cut", Cut},           {"level", Level},
-        {"picture", Picture}, {"font", Font},       {"sound", Sound},       {"video", Video},
-        {"widget", Widget},   {"trophy", Trophy},   {"particle", Particle},
-    };
-    return table;
+        {"atlas", Atlas}, {"balance", Balance}, {"cut", Cut}, {"level", Level}, {"picture", Picture},
+        {"font", Font}, {"sound", Sound}, {"video", Video}, {"widget", Widget}, {"trophy", Trophy},
+        {"particle", Particle}, return 0;
+}
+
+{"atlas", Atlas}, {"cut", Cut}, {"picture", Picture}, {"font", Font}, {"sound", Sound}, {"video", Video},
+    {"widget", Widget}, {"map_files", MapFilesCommand}, {"map_pictures", MapPicturesCommand},
+};
+return table;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Painter.h"
 
 #include "LevelPictures.h"
+#include "MapPainter.h"
 #include "Rng.h"
 #include "ShellPictures.h"
 
@@ -279,9 +280,21 @@ const std::map<std::string, PaintFn>& Kinds()
     static const std::map<std::string, PaintFn> kinds = []
     {
         std::map<std::string, PaintFn> all{
-            {"gradient", Gradient}, {"landscape", Landscape}, {"flowers", Flowers},
-            {"quilt", Quilt},       {"mosaic", Mosaic},       {"waves", Waves},
-            {"night", Night},       {"cursor", Cursor},       {"logo", Logo},
+            {"gradient", Gradient},
+            {"landscape", Landscape},
+            {"flowers", Flowers},
+            {"quilt", Quilt},
+            {"mosaic", Mosaic},
+            {"waves", Waves},
+            {"night", Night},
+            {"cursor", Cursor},
+            {"logo", Logo},
+            {"map_strip", PaintMapStrip},
+            {"map_fog", PaintMapFog},
+            {"map_cloud", PaintMapCloud},
+            {"map_ruin", PaintMapRuin},
+            {"map_house", PaintMapHouse},
+            {"map_garden", PaintMapGarden},
         };
         for (const SewnKind& kind : SewnKinds())
             all.emplace(kind.name, kind.paint);

@@ -8,7 +8,7 @@
 #include "map/CMapLevelImage.h"
 #include "map/CMapLevelMarker.h"
 #include "map/CMapMoveArrow.h"
-#include "map/MapMusic.h"
+#include "quiltoras/GameMusic.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -82,9 +82,9 @@ void CSceneMap::Init()
     QOR::CSoundManager& sounds = g_Engine->m_SoundManager;
     if (sounds.GetSound("title_track") && sounds.IsPlaying("title_track"))
         sounds.Stop("title_track");
-    m_MusicTrack = GetPlayingGameMusic();
+    m_MusicTrack = quiltoras::GetPlayingGameMusic();
     if (m_MusicTrack == 0)
-        m_MusicTrack = PlayRandomGameMusic(0);
+        m_MusicTrack = quiltoras::PlayRandomGameMusic(0);
 
     LoadFromFile(kLayoutPath);
     LookUpLayout();
@@ -314,7 +314,7 @@ void CSceneMap::OnPlay(void* scene)
 void CSceneMap::OnTitle(void* scene)
 {
     (void)scene;
-    StopGameMusic();
+    quiltoras::StopGameMusic();
     QOR::CSceneManager& scenes = g_Engine->m_SceneManager;
     scenes.CloseScene("scene_map");
     scenes.ShowScene("scene_title");
@@ -379,8 +379,8 @@ int CSceneMap::OnKeyUp(int key)
 
 int CSceneMap::Update()
 {
-    if (!IsGameMusicPlaying(m_MusicTrack))
-        m_MusicTrack = PlayRandomGameMusic(m_MusicTrack);
+    if (!quiltoras::IsGameMusicPlaying(m_MusicTrack))
+        m_MusicTrack = quiltoras::PlayRandomGameMusic(m_MusicTrack);
 
     const int result = CBaseScene::Update();
     if (result > QOR::WALK_INACTIVE)

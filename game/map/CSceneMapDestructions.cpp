@@ -10,6 +10,7 @@
 #include "QOR/gui/XmlNumbers.h"
 #include "QOR/resource/CXMLResource.h"
 #include "QOR/video/CVideoObject.h"
+#include "common/CConfirmWindow.h"
 #include "map/CMapMoveArrow.h"
 #include "map/CSceneMap.h"
 
@@ -364,5 +365,14 @@ void CSceneMap::OnFinalWindow(void* scene)
     static_cast<CSceneMap*>(scene)->ShowFinalWindow();
 }
 
-void CSceneMap::ShowFinalWindow() {}
+void CSceneMap::ShowFinalWindow()
+{
+    QOR::CStringTable& strings = g_Engine->m_StringTable;
+    auto* box = new CConfirmWindow("Confirm");
+    box->Init();
+    box->SetContent(CConfirmWindow::MODE_MESSAGE, strings.GetString("final_title"),
+                    strings.GetString("final_description"));
+    AddChild(box);
+    box->Show();
+}
 } // namespace game

@@ -1,18 +1,24 @@
 #include "map/MapProgress.h"
 
+#include "QOR/engine/CGameEngine.h"
+#include "quiltoras/CQuiltorasPlayer.h"
+
 namespace game
 {
 MapProgress MapProgress::Current(int levelsCount)
 {
     MapProgress progress;
     progress.m_LevelsCount = levelsCount;
+    progress.m_Player =
+        dynamic_cast<quiltoras::CQuiltorasPlayer*>(g_Engine->m_PlayerManager.GetCurrentPlayer());
     return progress;
 }
 
 int MapProgress::GetStars(int level) const
 {
-    (void)level;
-    return 0;
+    if (!m_Player || level < 0 || std::size_t(level) >= m_Player->m_LevelResults.size())
+        return 0;
+    return m_Player->m_LevelResults[std::size_t(level)].m_Stars;
 }
 
 int MapProgress::GetFirstOpenLevel() const
@@ -33,8 +39,12 @@ bool MapProgress::IsAllLevelsComplete() const
 
 std::map<int, bool>* MapProgress::GetDestructions() const
 {
-    return nullptr;
+    return m_Player ? &m_Player->m_Destructions : nullptr;
 }
 
-void MapProgress::Save() const {}
+void MapProgress::Save() const
+{
+    if (m_Player)
+        g_Engine->m_PlayerManager.SaveCurrent();
+}
 } // namespace game

@@ -1,11 +1,17 @@
 #pragma once
 #include <map>
 
+namespace quiltoras
+{
+class CQuiltorasPlayer;
+}
+
 namespace game
 {
 // The current profile as the map reads and changes it: stars per level and
 // the clearing marks. A profile that is not the game's own reads as a new
-// player with no marks, and saving it does nothing.
+// player with no marks, and saving it does nothing. It observes the profile,
+// which the profile manager keeps; use it within one turn.
 class MapProgress
 {
 public:
@@ -22,5 +28,6 @@ public:
 
 private:
     int m_LevelsCount = 0;
+    quiltoras::CQuiltorasPlayer* m_Player = nullptr;
 };
 } // namespace game

@@ -250,17 +250,24 @@ int MapPicturesCommand(const std::vector<std::string>& args)
     return 0;
 }
 
-const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table(){
+const std::map<std::string, std::function<int(const std::vector<std::string>&)>>& Table()
+{
     static const std::map<std::string, std::function<int(const std::vector<std::string>&)>> table{
-        {"atlas", Atlas}, {"balance", Balance}, {"cut", Cut}, {"level", Level}, {"picture", Picture},
-        {"font", Font}, {"sound", Sound}, {"video", Video}, {"widget", Widget}, {"trophy", Trophy},
-        {"particle", Particle}, return 0;
-}
-
-{"atlas", Atlas}, {"cut", Cut}, {"picture", Picture}, {"font", Font}, {"sound", Sound}, {"video", Video},
-    {"widget", Widget}, {"map_files", MapFilesCommand}, {"map_pictures", MapPicturesCommand},
-};
-return table;
+        {"atlas", Atlas},
+        {"balance", Balance},
+        {"cut", Cut},
+        {"level", Level},
+        {"picture", Picture},
+        {"font", Font},
+        {"sound", Sound},
+        {"video", Video},
+        {"widget", Widget},
+        {"trophy", Trophy},
+        {"particle", Particle},
+        {"map_files", MapFilesCommand},
+        {"map_pictures", MapPicturesCommand},
+    };
+    return table;
 }
 } // namespace
 

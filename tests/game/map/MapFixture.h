@@ -6,6 +6,7 @@
 #include "QOR/engine/CGameEngine.h"
 #include "QOR/scene/CBaseScene.h"
 #include "map/CSceneMap.h"
+#include "quiltoras/CQuiltorasPlayer.h"
 #include "support/GameHarness.h"
 
 #include <pugixml.hpp>
@@ -100,5 +101,46 @@ inline game::CSceneMap* StartOnMap(qortest::GameHarness& game)
     game.Start();
     game.Step();
     return MapScene(game);
+}
+
+// After Start: a new current player with the stars given for levels 1, 2, ...
+// each won as the level scene reports it (which saves the profile).
+inline quiltoras::CQuiltorasPlayer& PlayerWithStars(qortest::GameHarness& game, const std::vector<int>& stars)
+{
+    QOR::CPlayerManager& players = game.Engine().m_PlayerManager;
+    players.CreatePlayer(L"Ann");
+    auto* player = dynamic_cast<quiltoras::CQuiltorasPlayer*>(players.GetCurrentPlayer());
+    for (std::size_t i = 0; i < stars.size(); ++i)
+    {
+        quiltoras::CLevelResult result;
+        result.m_Level = int(i) + 1;
+        result.m_Stars = stars[i];
+        result.m_Time = 100;
+        player->SetLevelResult(result);
+    }
+    return *player;
+}
+
+// After Start: the map shown as the title or a level end shows it.
+inline game::CSceneMap* OpenMap(qortest::GameHarness& game)
+{
+    game.Engine().m_SceneManager.ShowScene("scene_map");
+    game.Step();
+    return MapScene(game);
+}
+
+// The current player's saved profile file.
+inline std::string SavedProfile(qortest::GameHarness& game)
+{
+    QOR::CPlayerManager& players = game.Engine().m_PlayerManager;
+    const std::wstring wide = players.GetSlotFilePath(players.GetCurrentIndex());
+    std::ifstream in(std::string(wide.begin(), wide.end()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool SavedAsCleared(qortest::GameHarness& game, int level)
+{
+    return SavedProfile(game).find("<destr level=\"" + std::to_string(level) + "\" state=\"true\"") !=
+           std::string::npos;
 }
 } // namespace maptest

@@ -82,7 +82,7 @@ TEST(CSceneMap, AReleaseWithinFivePixelsIsAClickAndAFartherOneAGlide)
             EXPECT_EQ(map->GetGlideVelocity(), 0.0f);
         else
             EXPECT_EQ(map->GetGlideVelocity() < 0.0f, c.travel < 0) << map->GetGlideVelocity();
-        game.StepFor(1000);
+        game.StepFor(700, 40);
 
         if (c.click)
         {
@@ -342,7 +342,7 @@ TEST(CSceneMap, LockedLevelsTakeNoClickAndClicksDuringTheFadeAreIgnored)
     ASSERT_NE(map, nullptr);
 
     game.ClickAt(game.CentreOf(ButtonOf(game, 2)));
-    game.StepFor(1000);
+    game.StepFor(800, 40);
     EXPECT_FALSE(map->IsBusy());
     EXPECT_TRUE(ProbeScene::s_Levels.empty());
 
@@ -350,7 +350,7 @@ TEST(CSceneMap, LockedLevelsTakeNoClickAndClicksDuringTheFadeAreIgnored)
     EXPECT_TRUE(map->IsBusy());
     game.ClickAt(game.CentreOf(ButtonOf(game, 1)));
     game.ClickObject("scene_map/title_btn");
-    game.StepFor(1000);
+    game.StepFor(800, 40);
     EXPECT_EQ(ProbeScene::s_Levels, std::vector<int>{1});
     EXPECT_EQ(game.Find("scene_title"), nullptr);
 }
@@ -373,7 +373,7 @@ TEST(CSceneMap, TheTitleButtonStopsTheLevelMusicAndOpensTheTitle)
     EXPECT_EQ(playing(), 1) << "the map keeps one level track going";
 
     ASSERT_TRUE(game.ClickObject("scene_map/title_btn"));
-    game.StepFor(1000);
+    game.StepFor(800, 40);
     EXPECT_NE(game.Find("scene_title"), nullptr);
     EXPECT_EQ(maptest::MapScene(game), nullptr);
     EXPECT_EQ(playing(), 0);
@@ -459,9 +459,9 @@ TEST(CSceneMap, ALayoutLackingObjectsOrMarkersIsReportedAndTheMapStillWorks)
                 const POINT middle = game.ToWindow(QOR::Vector(0.0f, 100.0f));
                 game.Drag(middle, Offset(middle, -200), 2);
                 MoveTo(game, game.ToWindow(QOR::Vector(-500.0f, 0.0f)));
-                game.StepFor(300);
+                game.StepFor(200, 40);
                 game.ClickObject("scene_map/play_btn");
-                game.StepFor(1000);
+                game.StepFor(700, 40);
             });
         EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
         EXPECT_EQ(ProbeScene::s_Levels, std::vector<int>{1}) << "play still starts the first open level";

@@ -131,7 +131,7 @@ void CSceneMap::Init()
     StartDestructions();
 
     if (m_Dark)
-        QOR::GetEngineTweenManager().AddAlphaTween(m_Dark, 0.0f, m_DarkTime);
+        g_Engine->m_TweenManager.AddAlphaTween(m_Dark, 0.0f, m_DarkTime);
 }
 
 void CSceneMap::LookUpLayout()
@@ -293,8 +293,8 @@ void CSceneMap::FadeOutAndThen(void (*then)(void*))
 {
     m_Busy = true;
     if (m_Dark)
-        QOR::GetEngineTweenManager().AddAlphaTween(m_Dark, 255.0f, m_DarkTime, 0.0f, then, QOR::EASE_LINEAR,
-                                                   this);
+        g_Engine->m_TweenManager.AddAlphaTween(m_Dark, 255.0f, m_DarkTime, 0.0f, then, QOR::EASE_LINEAR,
+                                               this);
     else
         then(this);
 }

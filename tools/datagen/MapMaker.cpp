@@ -294,8 +294,8 @@ MapFiles MakeMapFiles(const MapRecipe& recipe, int levels)
         {
             files.destructions += "    <video name=\"" + VideoId(level) + "\" sound=\"" + c.sound + "\"/>\n";
             files.videos += "  <object id=\"" + VideoId(level) + "\" video=\"" + c.video +
-                            "\" anchor=\"HS_UL\" hot_spot=\"HS_UL\" x=\"" + Num(at.x + c.videoDx) + "\" y=\"" +
-                            Num(at.y + c.videoDy) + "\" sx=\"" + Num(c.videoScale) + "\" sy=\"" +
+                            "\" anchor=\"HS_UL\" hot_spot=\"HS_UL\" x=\"" + Num(at.x + c.videoDx) +
+                            "\" y=\"" + Num(at.y + c.videoDy) + "\" sx=\"" + Num(c.videoScale) + "\" sy=\"" +
                             Num(c.videoScale) +
                             "\" layer=\"4\" opaque=\"false\" loop=\"false\" play_from_start=\"false\" "
                             "destroy_at_end=\"false\"/>\n";

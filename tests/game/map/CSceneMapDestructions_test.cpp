@@ -45,15 +45,15 @@ void Prepare(GameHarness& game, int levels = 6)
     game.SetStartScene("scene_title");
 }
 
-// Clearings of levels 2 (a video; its sky goes) and 4 (a torn patch mended
-// into a house, with a sound of its own that a clearing without a video does
-// not play), over the six-level map's scenery.
+// Clearings of levels 2 (a video; its sky goes) and 4 (fog lifts off a
+// garden, with a sound of its own that a clearing without a video does not
+// play), over the six-level map's scenery.
 const char* const kClearingsTwoAndFour =
     "<root>"
-    "<object level=\"2\" x=\"-300\"><video name=\"video_clear_2\" sound=\"map_sky_cleared\"/>"
-    "<sky><object name=\"cloud_2\"/></sky></object>"
+    "<object level=\"2\" x=\"-300\"><video name=\"video_clear_6\" sound=\"map_sky_cleared\"/>"
+    "<sky><object name=\"cloud_last\"/></sky></object>"
     "<object level=\"4\" x=\"-1200\"><video sound=\"star_take\"/>"
-    "<hide><object name=\"ruin_3\"/></hide><show><object name=\"house_3\"/></show></object>"
+    "<hide><object name=\"fog_1\"/></hide><show><object name=\"garden_1\"/></show></object>"
     "</root>";
 
 TEST(CSceneMapProgress, StarredLevelsShowTheirStarsAndTheFirstOpenLevelCarriesTheMarker)
@@ -121,8 +121,8 @@ TEST(CSceneMapDestructions, PendingClearingsPlayInLevelOrderEachSavedThenTheStri
     EXPECT_TRUE(map->IsBusy());
     EXPECT_EQ(map->GetStrip()->GetPosition().x, -300.0f);
     EXPECT_FALSE(game.Find("scene_map/map/container_level_buttons")->IsVisible());
-    EXPECT_EQ(AlphaOf(game, "house_3"), 0) << "shown scenery waits for its clearing";
-    auto* video = dynamic_cast<QOR::CVideoObject*>(StripChild(game, "video_clear_2"));
+    EXPECT_EQ(AlphaOf(game, "garden_1"), 0) << "shown scenery waits for its clearing";
+    auto* video = dynamic_cast<QOR::CVideoObject*>(StripChild(game, "video_clear_6"));
     ASSERT_NE(video, nullptr);
     EXPECT_FALSE(video->IsVisible());
     ASSERT_TRUE(game.ClickObject("scene_map/play_btn"));
@@ -131,7 +131,7 @@ TEST(CSceneMapDestructions, PendingClearingsPlayInLevelOrderEachSavedThenTheStri
     ASSERT_TRUE(game.StepUntil([&] { return video->IsVisible(); }, 1000, kFrame));
     EXPECT_TRUE(sounds.IsPlaying("map_sky_cleared"));
     game.Step(kFrame);
-    EXPECT_EQ(AlphaOf(game, "cloud_2"), 0);
+    EXPECT_EQ(AlphaOf(game, "cloud_last"), 0);
     EXPECT_FALSE(player.m_Destructions[2]);
 
     // It hides when it has run; then level 2 is saved as cleared.
@@ -153,11 +153,11 @@ TEST(CSceneMapDestructions, PendingClearingsPlayInLevelOrderEachSavedThenTheStri
     EXPECT_TRUE(sounds.IsPlaying("map_destruction_hide"));
     EXPECT_FALSE(sounds.IsPlaying("star_take"));
     game.StepFor(600, kFrame);
-    EXPECT_GT(AlphaOf(game, "ruin_3"), 0);
-    EXPECT_LT(AlphaOf(game, "ruin_3"), 255);
+    EXPECT_GT(AlphaOf(game, "fog_1"), 0);
+    EXPECT_LT(AlphaOf(game, "fog_1"), 255);
     ASSERT_TRUE(game.StepUntil([&] { return player.m_Destructions[4]; }, 3000, kFrame));
-    EXPECT_EQ(AlphaOf(game, "ruin_3"), 0);
-    EXPECT_EQ(AlphaOf(game, "house_3"), 255);
+    EXPECT_EQ(AlphaOf(game, "fog_1"), 0);
+    EXPECT_EQ(AlphaOf(game, "garden_1"), 255);
     EXPECT_TRUE(maptest::SavedAsCleared(game, 4));
     EXPECT_TRUE(map->IsBusy());
 
@@ -188,10 +188,10 @@ TEST(CSceneMapDestructions, ClearingsPlayedBeforeAppearClearedAtOnce)
     game::CSceneMap* map = maptest::OpenMap(game);
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(map->IsBusy());
-    EXPECT_EQ(AlphaOf(game, "cloud_2"), 0);
-    EXPECT_EQ(AlphaOf(game, "ruin_3"), 0);
-    EXPECT_EQ(AlphaOf(game, "house_3"), 255);
-    EXPECT_EQ(StripChild(game, "video_clear_2"), nullptr);
+    EXPECT_EQ(AlphaOf(game, "cloud_last"), 0);
+    EXPECT_EQ(AlphaOf(game, "fog_1"), 0);
+    EXPECT_EQ(AlphaOf(game, "garden_1"), 255);
+    EXPECT_EQ(StripChild(game, "video_clear_6"), nullptr);
     const float page = map->GetStrip()->GetPosition().x;
     map->JumpToLevel(5);
     EXPECT_EQ(map->GetStrip()->GetPosition().x, page);
@@ -252,7 +252,7 @@ TEST(CSceneMapDestructions, ProfilesAndClearingListsThatDisagreeAreMadeTheBestOf
          {{2, true}, {3, false}, {4, true}}},
         {"a video without a description",
          "<root><object level=\"2\" x=\"-300\"><video name=\"video_gone\"/><sky><object "
-         "name=\"cloud_2\"/></sky>"
+         "name=\"cloud_last\"/></sky>"
          "</object></root>",
          {{2, false}},
          "Map clearing video has no description! video_gone",
@@ -286,7 +286,7 @@ TEST(CSceneMapDestructions, ProfilesAndClearingListsThatDisagreeAreMadeTheBestOf
             EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
         }
         EXPECT_EQ(player.m_Destructions, c.after);
-        EXPECT_EQ(AlphaOf(game, "cloud_2"), 0);
+        EXPECT_EQ(AlphaOf(game, "cloud_last"), 0);
     }
 }
 
@@ -295,9 +295,9 @@ TEST(CSceneMapDestructions, AClearingsVideoStaysHiddenUntilItsStepWhateverItsNam
     GameHarness game;
     Prepare(game);
     game.WriteResource("xml/screens/map/map_destroy_config.xml",
-                       "<root><object level=\"2\" x=\"-300\"><hide><object name=\"ruin_3\"/></hide></object>"
+                       "<root><object level=\"2\" x=\"-300\"><hide><object name=\"fog_1\"/></hide></object>"
                        "<object level=\"4\" x=\"-1200\"><video name=\"clip_4\" sound=\"map_sky_cleared\"/>"
-                       "<sky><object name=\"cloud_2\"/></sky></object></root>");
+                       "<sky><object name=\"cloud_last\"/></sky></object></root>");
     game.WriteResource("xml/screens/map/map_video_config.xml",
                        "<root><object id=\"clip_4\" video=\"video/map_clear_2.ogv\" anchor=\"HS_UL\" "
                        "hot_spot=\"HS_UL\" x=\"1500\" y=\"200\"/></root>");

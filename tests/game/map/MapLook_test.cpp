@@ -1,7 +1,8 @@
-// What the map shows: the data's own map opens cleanly, and markers and
-// arrows are drawn where the layout puts them (the screenshots are kept under
-// the build's "screenshots" folder for looking at).
+// What the map shows: the data's own map opens cleanly, and markers, stars
+// and arrows are drawn where the layout puts them (the screenshots are kept
+// under the build's "screenshots" folder for looking at).
 #include "MapFixture.h"
+#include "QOR/gui/CButtonObject.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,25 @@ namespace
 {
 using qortest::GameHarness;
 
-struct Rgb
+uint32_t DrawnPixel(GameHarness& game, POINT at)
 {
-    int r, g, b;
-};
-
-Rgb PixelOf(GameHarness& game, QOR::CBaseObject* object)
-{
-    const uint32_t argb = game.PixelAt(game.CentreOf(object));
-    return {int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF)};
+    game.Engine().m_DrawFlag = 1.0f;
+    game.Engine().Render();
+    return game.PixelAt(at);
 }
 
-bool IsGrey(Rgb c)
+// Whether the object is what shows at a point of its box: the frame there
+// changes when it is hidden.
+bool DrawnAt(GameHarness& game, QOR::CBaseObject* object, int dx = 0, int dy = 0)
 {
-    return std::abs(c.r - c.g) < 16 && std::abs(c.g - c.b) < 16;
+    POINT at = game.CentreOf(object);
+    at.x += dx;
+    at.y += dy;
+    const uint32_t shown = DrawnPixel(game, at);
+    object->SetVisible(false);
+    const uint32_t hidden = DrawnPixel(game, at);
+    object->SetVisible(true);
+    return shown != hidden;
 }
 
 TEST(MapLook, TheDataSetsMapOpensWithoutAComplaint)
@@ -33,46 +39,65 @@ TEST(MapLook, TheDataSetsMapOpensWithoutAComplaint)
         [&]
         {
             ASSERT_NE(maptest::StartOnMap(game), nullptr);
-            game.StepFor(700);
+            game.StepFor(700, 40);
         });
     EXPECT_EQ(printed.find("Error"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Map "), std::string::npos) << printed;
     EXPECT_FALSE(game.SaveScreenshot("map").empty());
 }
 
-TEST(MapLook, MarkersAndArrowsAreDrawnWhereTheLayoutPutsThem)
+TEST(MapLook, MarkersStarsAndArrowsAreDrawnWhereTheLayoutPutsThem)
 {
     GameHarness game;
     maptest::UseMapOfLevels(game, 30);
-    game::CSceneMap* map = maptest::StartOnMap(game);
+    maptest::UseProbeScenes(game);
+    game.SetStartScene("scene_title");
+    game.Start();
+    quiltoras::CQuiltorasPlayer& player = maptest::PlayerWithStars(game, {3, 2, 1});
+    for (auto& [level, done] : player.m_Destructions)
+        done = true;
+    game::CSceneMap* map = maptest::OpenMap(game);
     ASSERT_NE(map, nullptr);
-    game.StepFor(700);
+    game.StepFor(700, 40);
     ASSERT_FALSE(game.SaveScreenshot("map_30_levels").empty());
+    // From the start of the strip, where levels 1 to 6 are in view.
+    map->JumpToLevel(1);
+    game.Step();
 
-    // The current level's lit marker, locked levels' grey buttons.
-    auto marker = [&](int level)
+    auto button = [&](int level)
     {
         const std::string name = "level_" + std::to_string(level);
-        return game.Find("scene_map/map/container_level_buttons/" + name + "/" + name);
+        return dynamic_cast<QOR::CButtonObject*>(
+            game.Find("scene_map/map/container_level_buttons/" + name + "/" + name));
     };
-    const Rgb current = PixelOf(game, marker(1));
-    EXPECT_GT(current.r, current.g + 40);
-    EXPECT_GT(current.g, current.b);
-    for (int level = 2; level <= 4; ++level)
-        EXPECT_TRUE(IsGrey(PixelOf(game, marker(level)))) << level;
+    // Below the number, inside the round button.
+    for (int level : {1, 2, 3, 5})
+        EXPECT_TRUE(DrawnAt(game, button(level), 0, 18)) << level;
+    EXPECT_EQ(button(5)->GetState(), QOR::CButtonObject::STATE_DISABLED);
+    EXPECT_NE(button(3)->GetState(), QOR::CButtonObject::STATE_DISABLED);
+    // The current level shows the lit marker in place of its button.
+    EXPECT_TRUE(DrawnAt(game, game.FindAnywhere("animated_object"), 0, 18));
+    EXPECT_FALSE(DrawnAt(game, button(4), 0, 18));
+
+    int stars = 0;
+    for (QOR::CBaseObject* child : game.Find("scene_map/map/container_label")->GetChildren())
+        if (child->GetName() == "star")
+        {
+            ++stars;
+            EXPECT_TRUE(DrawnAt(game, child)) << stars;
+        }
+    EXPECT_EQ(stars, 6);
 
     // At the start of the strip only the arrow towards the rest shows.
     QOR::CBaseObject* left = game.Find("scene_map/left_arrow");
     QOR::CBaseObject* right = game.Find("scene_map/right_arrow");
-    const Rgb arrow = PixelOf(game, right);
-    EXPECT_GT(arrow.r, 180);
-    EXPECT_LT(arrow.b, 120);
+    EXPECT_TRUE(DrawnAt(game, right));
     EXPECT_FALSE(left->IsVisible());
 
     map->JumpToLevel(14);
-    game.StepFor(100);
+    game.Step();
     ASSERT_FALSE(game.SaveScreenshot("map_30_levels_middle").empty());
-    EXPECT_TRUE(left->IsVisible());
-    EXPECT_TRUE(IsGrey(PixelOf(game, marker(14))));
+    EXPECT_TRUE(DrawnAt(game, left));
+    EXPECT_TRUE(DrawnAt(game, button(14), 0, 18));
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "QOR/gui/CAnimatedObject.h"
 #include "map/CMapLevelImage.h"
 #include "map/CMapMoveArrow.h"
+#include "quiltoras/CSceneQuiltoraGame.h"
 #include "support/Printed.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,22 @@ TEST(CSceneMap, AReleaseWithinFivePixelsIsAClickAndAFartherOneAGlide)
             EXPECT_FALSE(map->IsBusy());
         }
     }
+}
+
+TEST(CSceneMap, TheLevelSceneOpensOnTheLevelChosenOnTheMap)
+{
+    GameHarness game;
+    ASSERT_NE(maptest::StartOnMap(game), nullptr);
+    ASSERT_TRUE(game.ClickObject("scene_map/play_btn"));
+    quiltoras::CSceneQuiltoraGame* level = nullptr;
+    ASSERT_TRUE(game.StepUntil(
+        [&]
+        {
+            level = dynamic_cast<quiltoras::CSceneQuiltoraGame*>(game.Find("scene_quiltora_game"));
+            return level != nullptr && maptest::MapScene(game) == nullptr;
+        },
+        1500, 40));
+    EXPECT_EQ(level->GetLevelNumber(), 1);
 }
 
 TEST(CSceneMap, APressAndReleaseInOneTurnOfTheClockStartNoGlide)

@@ -9,6 +9,7 @@
 #include "quiltoras/CQuiltorasPlayer.h"
 #include "quiltoras/CSceneQuiltoraGame.h"
 #include "splash/CSceneSplash.h"
+#include "title/CSceneTitle.h"
 #include "win32/Windows.h"
 
 #include <cstdlib>
@@ -41,6 +42,7 @@ void PrepareGame(QOR::CGameEngine& engine)
     scenes.RegisterScene<CSceneSplash>("scene_splash");
     scenes.RegisterScene<CScenePreloader>("scene_preloader");
     scenes.RegisterScene<quiltoras::CSceneQuiltoraGame>("scene_quiltora_game");
+    scenes.RegisterScene<CSceneTitle>("scene_title");
     scenes.RegisterScene<CSceneMap>("scene_map");
     engine.m_GuiFactory.RegisterType<CMapLevelMarker>("map_level_marker");
     engine.m_GuiFactory.RegisterType<CMapMoveArrow>("map_move_arrow");

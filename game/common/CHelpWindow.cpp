@@ -2,8 +2,6 @@
 
 #include "QOR/gui/CLabelObject.h"
 #include "QOR/gui/EngineAccess.h"
-#include "QOR/render/CRender.h"
-#include "QOR/render/CStencilClip.h"
 
 namespace game
 {
@@ -13,30 +11,6 @@ const char* const kLayout = "xml/screens/common/window_help.xml";
 const char* const kPagesContainer = "pages_container";
 const char* const kPageLabel = "page_label";
 } // namespace
-
-void DrawPagesClipped(QOR::CWindowObject& window, QOR::CBaseObject* pages)
-{
-    if (!pages || !window.IsVisible())
-        return;
-    QOR::GuiServices services = QOR::GetGuiServices();
-    QOR::CStencilClip* clip = services.stencil;
-    if (!clip)
-        return;
-    const std::vector<QOR::CStencilClip::Rect> outer = clip->GetRects();
-    const QOR::Transform world = window.GetWorldTransform();
-    const QOR::Vector size = window.GetSize();
-    if (services.render)
-        services.render->Flush(true);
-    clip->Begin();
-    clip->AddRect(window.GetTransform(), size.x * world.scale.x, size.y * world.scale.y);
-    clip->End();
-    pages->SetVisible(true);
-    pages->Draw();
-    pages->SetVisible(false);
-    if (services.render)
-        services.render->Flush(true);
-    clip->Restore(outer);
-}
 
 void CHelpWindow::Init()
 {

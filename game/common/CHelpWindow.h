@@ -38,9 +38,4 @@ private:
     QOR::CLabelObject* m_PageLabel = nullptr;
     PageTurner m_Turner;
 };
-
-// Draws pages clipped to the window's rectangle after the window itself, and
-// puts the clip in force before back afterwards. The pages stay hidden
-// between draws so that the window's own drawing skips them.
-void DrawPagesClipped(QOR::CWindowObject& window, QOR::CBaseObject* pages);
 } // namespace game

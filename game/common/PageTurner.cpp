@@ -2,7 +2,10 @@
 
 #include "QOR/core/StringUtils.h"
 #include "QOR/gui/CLabelObject.h"
+#include "QOR/gui/CWindowObject.h"
 #include "QOR/gui/EngineAccess.h"
+#include "QOR/render/CRender.h"
+#include "QOR/render/CStencilClip.h"
 #include "QOR/tween/CTweenManager.h"
 
 #include <cmath>
@@ -143,4 +146,28 @@ void ShowPageNumber(QOR::CBaseObject* window, QOR::CLabelObject* label, int page
     if (QOR::CBaseObject* right = window->GetChild("right"))
         right->SetDisabled(page == pageCount);
 }
+void DrawPagesClipped(QOR::CWindowObject& window, QOR::CBaseObject* pages)
+{
+    if (!pages || !window.IsVisible())
+        return;
+    QOR::GuiServices services = QOR::GetGuiServices();
+    QOR::CStencilClip* clip = services.stencil;
+    if (!clip)
+        return;
+    const std::vector<QOR::CStencilClip::Rect> outer = clip->GetRects();
+    const QOR::Transform world = window.GetWorldTransform();
+    const QOR::Vector size = window.GetSize();
+    if (services.render)
+        services.render->Flush(true);
+    clip->Begin();
+    clip->AddRect(window.GetTransform(), size.x * world.scale.x, size.y * world.scale.y);
+    clip->End();
+    pages->SetVisible(true);
+    pages->Draw();
+    pages->SetVisible(false);
+    if (services.render)
+        services.render->Flush(true);
+    clip->Restore(outer);
+}
+
 } // namespace game

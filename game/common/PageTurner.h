@@ -79,4 +79,9 @@ private:
 // the page and the first "%v" by the page count; "left" is disabled on the
 // first page and "right" on the last.
 void ShowPageNumber(QOR::CBaseObject* window, QOR::CLabelObject* label, int page, int pageCount);
+
+// Draws pages clipped to the window's rectangle after the window itself, and
+// puts the clip in force before back afterwards. The pages stay hidden
+// between draws so that the window's own drawing skips them.
+void DrawPagesClipped(QOR::CWindowObject& window, QOR::CBaseObject* pages);
 } // namespace game

@@ -293,6 +293,20 @@ std::unique_ptr<QOR::CPlayerManager> GameHarness::SavedProfiles()
     return saved;
 }
 
+void GameHarness::TypeText(const std::string& text)
+{
+    for (char c : text)
+    {
+        const bool capital = c >= 'A' && c <= 'Z';
+        if (capital)
+            m_Host.KeyDown(VK_SHIFT);
+        m_Host.PressKey(UINT(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+        if (capital)
+            m_Host.KeyUp(VK_SHIFT);
+        Step();
+    }
+}
+
 std::vector<uint32_t> GameHarness::Frame(UINT& width, UINT& height)
 {
     std::vector<uint32_t> pixels;

@@ -100,6 +100,9 @@ public:
     // Press at from, move in steps to to (one turn each), release there.
     void Drag(POINT from, POINT to, int steps = 8);
     void PressKey(UINT virtualKey);
+    // Letters, digits and spaces typed as posted key presses (Shift held for
+    // capitals), one turn after each key.
+    void TypeText(const std::string& text);
 
     // The profiles as saved: a second profile store of the game's profiles,
     // loaded from the engine's save folder.

@@ -47,8 +47,11 @@ void CDownPanel::Init(bool timeThrow)
     m_TimeThrowOver = false;
     m_EndStarted = false;
     m_Settled = false;
-    LoadFromFile(kLayoutFile);
-    for (int i = 0; i < 3; ++i)
+    if (timeThrow)
+        InitTimeThrowLayout();
+    else
+        LoadFromFile(kLayoutFile);
+    for (int i = 0; i < 3 && !timeThrow; ++i)
     {
         QOR::CBaseObject* star = GetChild(kStarNames[i]);
         if (!star)
@@ -117,12 +120,16 @@ void CDownPanel::AddPlacedPatch()
     CSceneQuiltoraGame* scene = g_LevelScene;
     if (scene && (scene->GetState() == SCENE_COMPLETE || scene->GetState() == SCENE_SETTLED))
         return;
+    if (m_TimeThrowPanel)
+        ScoreTimeThrowPatch(true);
     ++m_Placed;
     SetTotal(m_Total);
 }
 
 void CDownPanel::AddPatchScore()
 {
+    if (m_TimeThrowPanel)
+        ScoreTimeThrowPatch(false);
     ++m_Placed;
 }
 
@@ -163,10 +170,20 @@ void CDownPanel::UpdateTime(bool converting)
     float r = m_LevelTime > 0.0f ? m_TimeLeft / m_LevelTime : 1.0f;
     if (m_LevelTime > 0.0f && r <= 0.0f)
     {
+        const bool first = !m_TimeOver;
         m_TimeOver = true;
         r = 0.0f;
         if (!m_TimeThrowPanel && !converting && m_Stars[STAR_TIME].kind == STAR_OPEN)
             SetStar(STAR_TIME, STAR_LOST);
+        if (m_TimeThrowPanel && first)
+        {
+            if (m_TimeSlider)
+                m_TimeSlider->SetValue(0.0f);
+            if (m_TimeText)
+                m_TimeText->SetText(QOR::FormatTimeMMSS(0.0f));
+            OnTimeThrowTimeOut();
+            return;
+        }
     }
     if (m_TimeSlider)
         m_TimeSlider->SetValue(r);
@@ -245,10 +262,15 @@ int CDownPanel::Update()
             m_ProgressShown = std::min(m_ProgressShown + kProgressSpeed * dt, m_ProgressTarget);
             ShowProgress();
         }
-        else if (m_ProgressTarget >= 1.0f && m_ProgressShown >= 1.0f && !m_EndStarted && !m_TimeThrowPanel)
+        else if (m_ProgressTarget >= 1.0f && m_ProgressShown >= 1.0f && !m_EndStarted)
         {
-            StartEndSequence();
+            if (m_TimeThrowPanel)
+                OnTimeThrowAllPlaced();
+            else
+                StartEndSequence();
         }
+        if (m_TimeThrowPanel)
+            UpdateMultiplier(dt);
         if (!m_ClockStopped && m_LevelTime != 0.0f && scene->GetState() == SCENE_PLAYING)
         {
             m_Elapsed += dt;

@@ -56,6 +56,10 @@ public:
     void StartLevel(int total, float levelTime);
     // The total to place, lowered when the level holds fewer dealable patches.
     void SetTotal(int total);
+    // A time-throw level's set-up: its patches and time, and the run's
+    // score and multiplier from the time-throw manager.
+    void StartTimeThrowLevel(int total, float levelTime);
+    void MoveMultiplierPointer();
 
     int GetStarKind(int star) const { return star >= 0 && star < 3 ? m_Stars[star].kind : STAR_OPEN; }
     int GetTotal() const { return m_Total; }
@@ -75,6 +79,12 @@ public:
     QOR::CLabelObject* GetProgressText() const { return m_ProgressText; }
     QOR::CLabelObject* GetTimeText() const { return m_TimeText; }
     float GetFlashLevel() const { return m_FlashLevel; }
+    bool IsTimeThrowPanel() const { return m_TimeThrowPanel; }
+    bool IsTimeThrowOver() const { return m_TimeThrowOver; }
+    int GetMultiplierShown() const { return m_MultiplierShown; }
+    bool IsChainRunning() const { return m_ChainRunning; }
+    QOR::CBaseObject* GetMultiplierPointer() const { return m_MultiplierPointer; }
+    QOR::CLabelObject* GetScoreLabel() const { return m_ScoreLabel; }
 
 private:
     struct Star
@@ -88,6 +98,13 @@ private:
     void ShowProgress();
     void Flash(float dt);
     void StartEndSequence();
+    // The time throw's parts of the panel (CDownPanelTimeThrow.cpp).
+    void InitTimeThrowLayout();
+    void ScoreTimeThrowPatch(bool chain);
+    void UpdateMultiplier(float dt);
+    void OnTimeThrowTimeOut();
+    void OnTimeThrowAllPlaced();
+    void ShowRunScore(int score);
 
     QOR::CBaseObject* m_MultiplierPointer = nullptr;
     QOR::Vector m_PointerStart;

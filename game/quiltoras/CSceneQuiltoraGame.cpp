@@ -13,6 +13,7 @@
 #include "quiltoras/CPatch.h"
 #include "quiltoras/CQuiltorasPlayer.h"
 #include "quiltoras/CTape.h"
+#include "quiltoras/CTutorialWindow.h"
 #include "quiltoras/GameMusic.h"
 
 #include <algorithm>
@@ -225,6 +226,9 @@ void CSceneQuiltoraGame::SetLeftHand(bool leftHand)
 
     for (CPatch* patch : m_Patches)
         patch->UpdateEmitters();
+    if (m_TutorialShown)
+        if (CTutorialWindow* tutorial = GetTutorialWindow())
+            tutorial->SetLeftHand(leftHand);
 }
 
 void CSceneQuiltoraGame::DispatchEvent(QOR::Event event, QOR::CBaseObject* sender)
@@ -254,12 +258,19 @@ void CSceneQuiltoraGame::DispatchEvent(QOR::Event event, QOR::CBaseObject* sende
         m_LevelNumber = *reinterpret_cast<const int*>(event.data);
         LoadLevel(m_LevelNumber);
     }
+    else if (event.name == "load_time_throw_level")
+    {
+        LoadTimeThrowLevel();
+    }
     else if (event.name == "debug_restart")
     {
         StopCurrentHint();
         if (m_Tape)
             m_Tape->Clear();
+        // Init forgets the mode; the restart stays in it.
+        const bool timeThrow = m_TimeThrow;
         Init();
+        m_TimeThrow = timeThrow;
         SendLoadMessage();
     }
 }
@@ -449,10 +460,5 @@ void CSceneQuiltoraGame::ShowTableHint(int hinted)
         current->StopHint(false);
         HintPatch(table[1]);
     }
-}
-
-void CSceneQuiltoraGame::OnTutorialGoal(int goal)
-{
-    (void)goal;
 }
 } // namespace quiltoras

@@ -11,6 +11,7 @@
 #include "QOR/core/Vector.h"
 #include "QOR/scene/CBaseScene.h"
 #include "quiltoras/CLevelResult.h"
+#include "quiltoras/CTimeThrowManager.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ namespace quiltoras
 class CDownPanel;
 class CPatch;
 class CTape;
+class CTutorialWindow;
 
 enum SceneState
 {
@@ -93,6 +95,29 @@ public:
     void GoToMap();
     void DebugCompleteLevel();
 
+    // The time throw (CSceneQuiltoraGameTimeThrow.cpp).
+    void LoadTimeThrowLevel();
+    void FinishTimeThrowLevel();
+    void ShowNextTimeThrowWindow();
+    void FinishTimeThrowRun();
+    void OpenTimeThrowStartWindow();
+    void OpenTimeThrowEndWindow();
+    void OpenTimeThrowCompleteWindow();
+    void OpenTimeThrowRecordWindow();
+    // Opens the record window when the current profile holds the best record
+    // of all and the run just set it.
+    void CheckTimeThrowRecord();
+    static void OnNextTimeThrowLevel(void* scene);
+    static void OnRestartTimeThrow(void* scene);
+    CTimeThrowManager& GetTimeThrowManager() { return m_TimeThrowManager; }
+    // The dark fade of every way out of a level; done gets the scene.
+    void FadeOut(void (*done)(void*));
+
+    // The tutorial (CSceneQuiltoraGameTutorial.cpp).
+    void OnCancelTutorial();
+    // Null while no tutorial window is open.
+    CTutorialWindow* GetTutorialWindow() const;
+
     // Play resumes (after the start window, the pause window, a turn).
     void StartPlay(bool startClock);
 
@@ -156,6 +181,10 @@ private:
     // Shuffles the dealable patches, deals the first patch-count of them to
     // the tape and settles the others at once.
     void DealPatches();
+    // The level files of level n, for a normal level or one of a time throw.
+    void LoadLevelFiles(int n, bool timeThrow);
+    // Last score and record of the current profile from the run, saved.
+    void StoreTimeThrowScore();
 
     int m_MusicTrack = 0;
     bool m_Cheats = false;
@@ -200,6 +229,7 @@ private:
     int m_HintedIndex = -1;
     int m_Material = 1;
     std::vector<int> m_WrongPatches;
+    CTimeThrowManager m_TimeThrowManager;
 };
 
 // The level scene while one lives, else null.

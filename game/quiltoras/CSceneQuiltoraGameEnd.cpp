@@ -128,6 +128,11 @@ void CSceneQuiltoraGame::OnLevelCompleteEffectDone()
 
 void CSceneQuiltoraGame::FinishLevel()
 {
+    if (m_TimeThrow)
+    {
+        FinishTimeThrowLevel();
+        return;
+    }
     // The panel's settle and the effect's end may both ask; the result is taken once.
     if (m_Finished)
         return;
@@ -152,13 +157,6 @@ void CSceneQuiltoraGame::OpenStartLevelWindow()
 void CSceneQuiltoraGame::OpenEndLevelWindow() {}
 
 void CSceneQuiltoraGame::OpenPauseWindow() {}
-
-void CSceneQuiltoraGame::OpenTutorialWindow(int kind)
-{
-    (void)kind;
-    // Until a tutorial is there to start play, play starts at once.
-    StartPlay(true);
-}
 
 void CSceneQuiltoraGame::OnRestartLevel(void* data)
 {

@@ -104,9 +104,14 @@ void CSceneQuiltoraGame::LoadLevel(int n)
         QOR::LogInfo("Level %d is outside the levels 1..%d", n, levels);
         return;
     }
+    LoadLevelFiles(n, false);
+}
+
+void CSceneQuiltoraGame::LoadLevelFiles(int n, bool timeThrow)
+{
     m_LevelNumber = n;
     m_LevelResult.m_Level = n;
-    m_TimeThrow = false;
+    m_TimeThrow = timeThrow;
 
     LevelXml list(kLevelList);
     const pugi::xml_node entry = FindLevelEntry(list.Root(), n);
@@ -115,12 +120,16 @@ void CSceneQuiltoraGame::LoadLevel(int n)
     const int folder = ReadLevelInt(entry, "id");
     LevelXml scene("xml/quiltora_levels/" + std::to_string(folder) + "/scene.xml");
 
-    m_PatchCount = ReadLevelInt(entry, "patch_count");
-    m_TurnedLevel = ReadLevelBool(entry, "is_rotate");
+    m_PatchCount = timeThrow ? m_TimeThrowManager.m_PatchesPerLevel : ReadLevelInt(entry, "patch_count");
+    // A time-throw level is never turned.
+    m_TurnedLevel = !timeThrow && ReadLevelBool(entry, "is_rotate");
     if (m_DownPanel)
     {
-        m_DownPanel->Init(false);
-        m_DownPanel->StartLevel(m_PatchCount, ReadLevelReal(entry, "time"));
+        m_DownPanel->Init(timeThrow);
+        if (timeThrow)
+            m_DownPanel->StartTimeThrowLevel(m_PatchCount, m_TimeThrowManager.m_LevelTime);
+        else
+            m_DownPanel->StartLevel(m_PatchCount, ReadLevelReal(entry, "time"));
     }
     CQuiltorasPlayer* player = GetCurrentPlayer();
     SetLeftHand(player && player->m_LeftHand);
@@ -190,7 +199,7 @@ void CSceneQuiltoraGame::LoadLevel(int n)
         QOR::g_Engine->m_TweenManager.AddAlphaTween(
             m_Dark, 0.0f, m_DarkTime, 0.0f, &CSceneQuiltoraGame::OnDarkFadedOut, QOR::EASE_LINEAR, this);
     else
-        OpenStartLevelWindow();
+        OnDarkFadedOut(this);
 }
 
 void CSceneQuiltoraGame::DealPatches()
@@ -238,6 +247,10 @@ void CSceneQuiltoraGame::DealPatches()
 
 void CSceneQuiltoraGame::OnDarkFadedOut(void* data)
 {
-    static_cast<CSceneQuiltoraGame*>(data)->OpenStartLevelWindow();
+    CSceneQuiltoraGame* scene = static_cast<CSceneQuiltoraGame*>(data);
+    if (scene->m_TimeThrow)
+        scene->OpenTimeThrowStartWindow();
+    else
+        scene->OpenStartLevelWindow();
 }
 } // namespace quiltoras

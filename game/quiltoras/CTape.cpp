@@ -450,8 +450,8 @@ void CTape::DispatchEvent(QOR::Event event, QOR::CBaseObject* sender)
     const bool playing = scene->GetState() == SCENE_PLAYING;
     if (event.type == QOR::EVENT_CLICK && sender == m_HintButton)
     {
-        if (!scene->IsTimeThrow())
-            scene->OnTutorialGoal(2);
+        // Any tutorial may wait for the hint, the time throw's too.
+        scene->OnTutorialGoal(2);
         if (playing)
             UseHint();
         return;

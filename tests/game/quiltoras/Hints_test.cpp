@@ -199,6 +199,8 @@ TEST(Hints, TheFirstTutorialsSecondSlotFallsBackToTheFirstWithOnePatch)
     play.LoadAndPlay(1);
     play.Scene()->SetTutorialShown(true);
     ASSERT_EQ(play.Tape()->GetUsedSlots(), 1);
+    // Level 1 opens the tutorial, whose first step keeps the hint for later.
+    play.Tape()->GetHintButton()->SetDisabled(false);
     play.Game().ClickObject("tape_container/Tape/hint_button");
     EXPECT_EQ(play.Scene()->GetHintedIndex(), play.Tape()->GetSlotPatch(0));
     EXPECT_EQ(play.Tape()->GetSlotHintEmitter()->GetParent(), play.Tape()->GetSlotObject(0));

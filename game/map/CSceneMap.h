@@ -53,7 +53,6 @@ public:
     QOR::CBaseObject* GetStrip() const { return m_Strip; }
     // The strip's lowest x: its right end at the window's right edge.
     float GetLowestStripX() const;
-    const std::vector<MapDestruction>& GetDestructions() const { return m_Destructions; }
 
 private:
     static void OnPlay(void* scene);

@@ -7,12 +7,16 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace d3d9
 {
 namespace
 {
+std::atomic<bool> g_KeepFrames{false};
+
 GLenum BlendFactor(DWORD blend)
 {
     switch (blend)
@@ -167,7 +171,20 @@ GlDevice* GlDevice::Create(SDL_Window* window, const D3DPRESENT_PARAMETERS& para
         width = static_cast<UINT>(std::max(w, 1));
         height = static_cast<UINT>(std::max(h, 1));
     }
-    if (!device->CreateTarget(width, height))
+    // Destination alpha is part of every frame read back, and the stencil
+    // clip needs its bits: a window without them gets our own buffers.
+    GLint alphaBits = 0, stencilBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    device->m_WindowFits = alphaBits >= 8 && stencilBits >= 8;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DITHER);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (!device->SetSize(width, height))
     {
         device->Release();
         return nullptr;
@@ -185,7 +202,8 @@ GlDevice::~GlDevice()
     if (MakeCurrent())
     {
         DeletePending();
-        DestroyTarget();
+        DestroyTarget(m_Own);
+        DestroyTarget(m_Copy);
     }
     SDL_GL_MakeCurrent(m_Window, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
@@ -200,50 +218,73 @@ bool GlDevice::MakeCurrent()
     return SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context)) == 0;
 }
 
-bool GlDevice::CreateTarget(UINT width, UINT height)
+bool GlDevice::SetSize(UINT width, UINT height)
 {
     if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide || !MakeCurrent())
         return false;
-    DestroyTarget();
-    glGenFramebuffers(1, &m_Framebuffer);
-    glGenRenderbuffers(1, &m_ColorBuffer);
-    glGenRenderbuffers(1, &m_DepthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthStencil);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    {
-        DestroyTarget();
-        return false;
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DestroyTarget(m_Own);
+    DestroyTarget(m_Copy);
     m_Width = width;
     m_Height = height;
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DITHER);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    m_FrameOpen = m_Offscreen = m_CopyValid = m_StencilKnown = false;
     return true;
 }
 
-void GlDevice::DestroyTarget()
+bool GlDevice::MakeTarget(Target& target, bool depthStencil)
 {
+    glGenFramebuffers(1, &target.framebuffer);
+    glGenRenderbuffers(1, &target.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_Width, m_Height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    if (depthStencil)
+    {
+        glGenRenderbuffers(1, &target.depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_Width, m_Height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  target.depthStencil);
+    }
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (m_Framebuffer)
-        glDeleteFramebuffers(1, &m_Framebuffer);
-    if (m_ColorBuffer)
-        glDeleteRenderbuffers(1, &m_ColorBuffer);
-    if (m_DepthStencil)
-        glDeleteRenderbuffers(1, &m_DepthStencil);
-    m_Framebuffer = m_ColorBuffer = m_DepthStencil = 0;
-    m_Width = m_Height = 0;
+    if (!complete)
+        DestroyTarget(target);
+    return complete;
+}
+
+void GlDevice::DestroyTarget(Target& target)
+{
+    if (target.framebuffer)
+        glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.color)
+        glDeleteRenderbuffers(1, &target.color);
+    if (target.depthStencil)
+        glDeleteRenderbuffers(1, &target.depthStencil);
+    target = Target{};
+}
+
+// The first clear or draw after a Present picks where the frame goes: the
+// window itself whenever its drawable matches the back buffer.
+bool GlDevice::BeginFrame()
+{
+    if (!MakeCurrent())
+        return false;
+    if (!m_FrameOpen)
+    {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_Window, &w, &h);
+        m_Offscreen = !m_WindowFits || static_cast<UINT>(w) != m_Width || static_cast<UINT>(h) != m_Height;
+        if (m_Offscreen && !m_Own.framebuffer && !MakeTarget(m_Own, true))
+            return false;
+        m_FrameOpen = true;
+        m_CopyValid = false;
+        m_StencilKnown = false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Offscreen ? m_Own.framebuffer : 0);
+    glViewport(0, 0, m_Width, m_Height);
+    return true;
 }
 
 void GlDevice::DeletePending()
@@ -257,14 +298,13 @@ HRESULT GlDevice::DoReset(const D3DPRESENT_PARAMETERS& params)
 {
     UINT width = params.BackBufferWidth ? params.BackBufferWidth : m_Width;
     UINT height = params.BackBufferHeight ? params.BackBufferHeight : m_Height;
-    return CreateTarget(width, height) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    return SetSize(width, height) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
 HRESULT GlDevice::DoClear(DWORD flags, D3DCOLOR color, float z, DWORD stencil)
 {
-    if (!MakeCurrent() || !m_Framebuffer)
+    if (!BeginFrame())
         return D3DERR_INVALIDCALL;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     glDisable(GL_SCISSOR_TEST);
     GLbitfield bits = 0;
     if (flags & D3DCLEAR_TARGET)
@@ -274,17 +314,19 @@ HRESULT GlDevice::DoClear(DWORD flags, D3DCOLOR color, float z, DWORD stencil)
                      ((color >> 24) & 0xFF) / 255.0f);
         bits |= GL_COLOR_BUFFER_BIT;
     }
-    if (flags & D3DCLEAR_ZBUFFER)
-    {
-        glDepthMask(GL_TRUE);
-        glClearDepth(z);
-        bits |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (flags & D3DCLEAR_STENCIL)
+    // Depth is never tested, so a depth clear alone changes nothing; with a
+    // stencil clear it goes along, which fills a packed buffer in one pass.
+    // A stencil that already holds the value is left as it is.
+    const DWORD value = stencil & 0xFF;
+    if ((flags & D3DCLEAR_STENCIL) && !(m_StencilKnown && m_StencilValue == value))
     {
         glStencilMask(0xFF);
-        glClearStencil(static_cast<GLint>(stencil & 0xFF));
-        bits |= GL_STENCIL_BUFFER_BIT;
+        glClearStencil(static_cast<GLint>(value));
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        bits |= GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+        m_StencilKnown = true;
+        m_StencilValue = value;
     }
     if (bits)
         glClear(bits);
@@ -384,11 +426,14 @@ void GlDevice::BindTexture()
 
 HRESULT GlDevice::DoDraw(const DrawSource& source)
 {
-    if (!MakeCurrent() || !m_Framebuffer)
+    if (!BeginFrame())
         return D3DERR_INVALIDCALL;
     DeletePending();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glViewport(0, 0, m_Width, m_Height);
+    if (RenderState(D3DRS_STENCILENABLE) && (RenderState(D3DRS_STENCILWRITEMASK) & 0xFF) &&
+        (RenderState(D3DRS_STENCILFAIL) != D3DSTENCILOP_KEEP ||
+         RenderState(D3DRS_STENCILZFAIL) != D3DSTENCILOP_KEEP ||
+         RenderState(D3DRS_STENCILPASS) != D3DSTENCILOP_KEEP))
+        m_StencilKnown = false;
     ApplyStates();
     BindTexture();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -397,41 +442,64 @@ HRESULT GlDevice::DoDraw(const DrawSource& source)
     glVertexPointer(3, GL_FLOAT, stride, source.vertices);
     glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, source.vertices + 12);
     glTexCoordPointer(2, GL_FLOAT, stride, source.vertices + 16);
+    auto start = std::chrono::steady_clock::now();
     // The index range lets GL copy only the vertices the draw uses.
     glDrawRangeElements(Primitive(source.type), source.lowestIndex, source.highestIndex,
                         static_cast<GLsizei>(source.indexCount), GL_UNSIGNED_SHORT, source.indices);
+    m_DrawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return D3D_OK;
 }
 
 HRESULT GlDevice::DoPresent()
 {
-    if (!MakeCurrent() || !m_Framebuffer)
+    if (!MakeCurrent())
         return D3DERR_INVALIDCALL;
     DeletePending();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_Window, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    bool same = static_cast<UINT>(w) == m_Width && static_cast<UINT>(h) == m_Height;
-    glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
+    if (m_Offscreen && m_Own.framebuffer)
+    {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_Window, &w, &h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Own.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        bool same = static_cast<UINT>(w) == m_Width && static_cast<UINT>(h) == m_Height;
+        glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+    }
+    else if (g_KeepFrames && (m_Copy.framebuffer || MakeTarget(m_Copy, false)))
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Copy.framebuffer);
+        glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, m_Width, m_Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        m_CopyValid = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m_Window);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_FrameOpen = false;
     return D3D_OK;
 }
 
 bool GlDevice::ReadPixels(std::vector<uint32_t>& pixels, UINT& width, UINT& height)
 {
-    if (!MakeCurrent() || !m_Framebuffer)
+    if (!MakeCurrent())
         return false;
+    // An open frame is read where it is drawn; after Present, our own buffer
+    // or the copy still hold it, and a window without either (an offscreen
+    // surface never swaps) still shows it.
+    unsigned source = 0;
+    if (m_Offscreen)
+        source = m_Own.framebuffer;
+    else if (!m_FrameOpen && m_CopyValid)
+        source = m_Copy.framebuffer;
     width = m_Width;
     height = m_Height;
     std::vector<uint32_t> raw(static_cast<size_t>(width) * height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_FrameOpen && m_Offscreen ? m_Own.framebuffer : 0);
     pixels.resize(raw.size());
     for (UINT y = 0; y < height; ++y)
         std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * width, width,
@@ -443,6 +511,17 @@ bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, UIN
 {
     GlDevice* gl = device ? dynamic_cast<GlDevice*>(device) : nullptr;
     return gl && gl->ReadPixels(pixels, width, height);
+}
+
+void KeepPresentedFrames(bool keep)
+{
+    g_KeepFrames = keep;
+}
+
+double DrawCallSeconds(IDirect3DDevice9* device)
+{
+    GlDevice* gl = device ? dynamic_cast<GlDevice*>(device) : nullptr;
+    return gl ? gl->DrawSeconds() : 0.0;
 }
 
 namespace

@@ -19,8 +19,15 @@ HWND CreateOffscreenWindow(int width, int height)
     // show as leaks of an unknown module.
     static bool glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glPinned;
+    // Alpha and stencil bits let the device draw into the window itself.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* window =
         SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GL_ResetAttributes();
+    if (!window)
+        window = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,12 +1,57 @@
 #include "theora/TheoraYuv.h"
 
-#include <algorithm>
+#include <libyuv/convert_argb.h>
+#include <libyuv/row.h>
+
+#include <cstring>
+#include <vector>
 
 namespace
 {
-inline unsigned char Clamp255(int v)
+// libyuv's BT.601 video-range matrix, with the blue gain it rounds down to
+// 2.0 (128 / 64) put back to 2.016 (129 / 64): strong blues come out up to
+// three levels dark otherwise, and within one level of the exact conversion
+// this way. Our output is R, G, B byte order, which libyuv gives for the
+// mirrored (Y, V, U) matrix with the chroma planes swapped.
+const libyuv::YuvConstants& Bt601Mirrored()
 {
-    return static_cast<unsigned char>(std::clamp(v, 0, 255));
+    static const libyuv::YuvConstants constants = []
+    {
+        libyuv::YuvConstants c;
+        std::memcpy(&c, &libyuv::kYvuI601Constants, sizeof(c));
+#if defined(__x86_64__) || defined(__i386__)
+        for (uint8_t& coefficient : c.kUVToR)
+            if (coefficient == 128)
+                coefficient = 129;
+#endif
+        return c;
+    }();
+    return constants;
+}
+
+void Convert(const unsigned char* y, int yStride, const unsigned char* u, int uStride, const unsigned char* v,
+             int vStride, int chromaFormat, unsigned char* out, int outStride, int width, int height,
+             bool rgba)
+{
+    const libyuv::YuvConstants* m = &Bt601Mirrored();
+    if (chromaFormat == TH_PF_420)
+    {
+        if (rgba)
+            libyuv::I420ToARGBMatrix(y, yStride, v, vStride, u, uStride, out, outStride, m, width, height);
+        else
+            libyuv::I420ToRGB24Matrix(y, yStride, v, vStride, u, uStride, out, outStride, m, width, height);
+    }
+    else if (chromaFormat == TH_PF_422)
+    {
+        if (rgba)
+            libyuv::I422ToARGBMatrix(y, yStride, v, vStride, u, uStride, out, outStride, m, width, height);
+        else
+            libyuv::I422ToRGB24Matrix(y, yStride, v, vStride, u, uStride, out, outStride, m, width, height);
+    }
+    else if (rgba)
+        libyuv::I444ToARGBMatrix(y, yStride, v, vStride, u, uStride, out, outStride, m, width, height);
+    else
+        libyuv::I444ToRGB24Matrix(y, yStride, v, vStride, u, uStride, out, outStride, m, width, height);
 }
 } // namespace
 
@@ -16,33 +61,33 @@ void TheoraConvertToRgb(const th_ycbcr_buffer planes, const th_info& info, unsig
     const int xdec = info.pixel_fmt == TH_PF_444 ? 0 : 1;
     const int ydec = info.pixel_fmt == TH_PF_420 ? 1 : 0;
     const int bpp = TheoraBytesPerPixel(mode);
+    const bool rgba = mode == TH_RGBA;
     const int px = static_cast<int>(info.pic_x);
     const int py = static_cast<int>(info.pic_y);
     const int w = static_cast<int>(info.pic_width);
     const int h = static_cast<int>(info.pic_height);
-
-    // Fixed point with 16 fractional bits: 1.164 (Y-16), 1.596 Cr, 0.813 Cr, 0.391 Cb, 2.018 Cb.
-    constexpr int kY = 76309, kRV = 104597, kGV = 53279, kGU = 25675, kBU = 132201;
-    constexpr int kRound = 1 << 15;
-    for (int y = 0; y < h; ++y)
+    // libyuv starts its chroma pairs at the first pixel and row; a picture
+    // that starts between two is converted from the pair's start and cut.
+    const int skipX = px & xdec;
+    const int skipY = py & ydec;
+    const int x0 = px - skipX;
+    const int y0 = py - skipY;
+    const int cw = w + skipX;
+    const int ch = h + skipY;
+    const unsigned char* y = planes[0].data + static_cast<long>(y0) * planes[0].stride + x0;
+    const unsigned char* u = planes[1].data + static_cast<long>(y0 >> ydec) * planes[1].stride + (x0 >> xdec);
+    const unsigned char* v = planes[2].data + static_cast<long>(y0 >> ydec) * planes[2].stride + (x0 >> xdec);
+    if (skipX == 0 && skipY == 0)
     {
-        const unsigned char* rowY = planes[0].data + static_cast<long>(py + y) * planes[0].stride + px;
-        const long cy = static_cast<long>((py + y) >> ydec);
-        const unsigned char* rowU = planes[1].data + cy * planes[1].stride;
-        const unsigned char* rowV = planes[2].data + cy * planes[2].stride;
-        unsigned char* dst = out + static_cast<long>(y) * stride * bpp;
-        for (int x = 0; x < w; ++x)
-        {
-            const int cx = (px + x) >> xdec;
-            const int yy = (rowY[x] - 16) * kY;
-            const int u = rowU[cx] - 128;
-            const int v = rowV[cx] - 128;
-            dst[0] = Clamp255((yy + kRV * v + kRound) >> 16);
-            dst[1] = Clamp255((yy - kGV * v - kGU * u + kRound) >> 16);
-            dst[2] = Clamp255((yy + kBU * u + kRound) >> 16);
-            if (bpp == 4)
-                dst[3] = 255;
-            dst += bpp;
-        }
+        Convert(y, planes[0].stride, u, planes[1].stride, v, planes[2].stride, info.pixel_fmt, out,
+                stride * bpp, w, h, rgba);
+        return;
     }
+    std::vector<unsigned char> scratch(static_cast<size_t>(cw) * ch * bpp);
+    Convert(y, planes[0].stride, u, planes[1].stride, v, planes[2].stride, info.pixel_fmt, scratch.data(),
+            cw * bpp, cw, ch, rgba);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(out + static_cast<long>(row) * stride * bpp,
+                    scratch.data() + (static_cast<size_t>(row + skipY) * cw + skipX) * bpp,
+                    static_cast<size_t>(w) * bpp);
 }

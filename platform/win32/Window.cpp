@@ -43,6 +43,24 @@ WindowRecord* Find(HWND hwnd)
     return nullptr;
 }
 
+// Each move or resize waits for the window system to answer (up to a tenth
+// of a second when nothing changes), so one that changes nothing is not made.
+void MoveWindowTo(SDL_Window* sdl, int x, int y)
+{
+    int oldX = 0, oldY = 0;
+    SDL_GetWindowPosition(sdl, &oldX, &oldY);
+    if (x != oldX || y != oldY)
+        SDL_SetWindowPosition(sdl, x, y);
+}
+
+void ResizeWindowTo(SDL_Window* sdl, int width, int height)
+{
+    int oldW = 0, oldH = 0;
+    SDL_GetWindowSize(sdl, &oldW, &oldH);
+    if (width != oldW || height != oldH)
+        SDL_SetWindowSize(sdl, width, height);
+}
+
 // Applies the style to the SDL window: no caption means no border. A pop-up
 // window covering the whole desktop is shown as SDL's desktop full screen.
 void ApplyPlacement(SDL_Window* sdl, DWORD style, int x, int y, int cx, int cy, UINT flags)
@@ -61,8 +79,8 @@ void ApplyPlacement(SDL_Window* sdl, DWORD style, int x, int y, int cx, int cy, 
             // Placed over the desktop first, as the pop-up itself would be,
             // so that a desktop without a window manager shows it too.
             SDL_SetWindowBordered(sdl, SDL_FALSE);
-            SDL_SetWindowPosition(sdl, 0, 0);
-            SDL_SetWindowSize(sdl, desktopW, desktopH);
+            MoveWindowTo(sdl, 0, 0);
+            ResizeWindowTo(sdl, desktopW, desktopH);
             // A stand-in desktop has no real mode to take over.
             if (!DesktopOverridden())
                 SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -74,9 +92,9 @@ void ApplyPlacement(SDL_Window* sdl, DWORD style, int x, int y, int cx, int cy, 
             SDL_SetWindowFullscreen(sdl, 0);
         SDL_SetWindowBordered(sdl, captioned ? SDL_TRUE : SDL_FALSE);
         if ((flags & SWP_NOSIZE) == 0 && cx > 0 && cy > 0)
-            SDL_SetWindowSize(sdl, cx, cy);
+            ResizeWindowTo(sdl, cx, cy);
         if ((flags & SWP_NOMOVE) == 0)
-            SDL_SetWindowPosition(sdl, x, y);
+            MoveWindowTo(sdl, x, y);
     }
     if (flags & SWP_SHOWWINDOW)
         SDL_ShowWindow(sdl);
@@ -169,8 +187,16 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     int w = width == CW_USEDEFAULT || width <= 0 ? 640 : width;
     int h = height == CW_USEDEFAULT || height <= 0 ? 480 : height;
     std::string utf8Title = ToUtf8(title ? title : L"");
-    // The device layer makes its GL context in this window.
+    // The device layer makes its GL context in this window and draws straight
+    // into its buffers, blending into destination alpha and clipping with the
+    // stencil; depth it never tests.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* sdl = SDL_CreateWindow(utf8Title.c_str(), sx, sy, w, h, flags | SDL_WINDOW_OPENGL);
+    SDL_GL_ResetAttributes();
+    if (!sdl)
+        sdl = SDL_CreateWindow(utf8Title.c_str(), sx, sy, w, h, flags | SDL_WINDOW_OPENGL);
     if (!sdl)
         sdl = SDL_CreateWindow(utf8Title.c_str(), sx, sy, w, h, flags);
     if (!sdl)

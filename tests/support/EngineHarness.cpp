@@ -2,6 +2,7 @@
 
 #include "QOR/core/StringUtils.h"
 #include "QOR/engine/COperatingSystem.h"
+#include "d3d9/GlReadback.h"
 #include "win32/TestHooks.h"
 
 #include <cstdlib>
@@ -25,6 +26,8 @@ EngineHarness::EngineHarness(const Options& options)
     }
     setenv("XDG_DATA_HOME", AppDataDir().c_str(), 1);
 
+    // Screens are read after the engine has presented them.
+    d3d9::KeepPresentedFrames(true);
     win32::ResetMessageQueue();
     win32::SetManualTime(options.startTime, false);
     win32::SetDesktopOverride(options.desktopWidth, options.desktopHeight, options.desktopDpi);

@@ -13,7 +13,11 @@ namespace
 {
 struct EngineScope
 {
-    EngineScope() { QOR::g_Engine = &engine; }
+    EngineScope()
+    {
+        QOR::g_Engine = &engine;
+        d3d9::KeepPresentedFrames(true); // frames are read after Render presents them
+    }
     ~EngineScope() { engine.RunShutdown(); }
     QOR::CGameEngine engine;
 };

@@ -3,6 +3,7 @@
 #include "common/CConfirmWindow.h"
 #include "common/CCreditsWindow.h"
 #include "quiltoras/CQuiltorasPlayer.h"
+#include "quiltoras/CSceneQuiltoraGame.h"
 
 #include "QOR/core/Log.h"
 #include "QOR/engine/CGameEngine.h"
@@ -133,6 +134,8 @@ void COptionsWindow::OnCheck(const std::string& name, bool on)
     {
         game->m_LeftHand = on;
         engine.m_PlayerManager.SaveCurrent();
+        if (m_Source == SOURCE_LEVEL && quiltoras::g_LevelScene)
+            quiltoras::g_LevelScene->SetLeftHand(on);
     }
     else if (name == kWithoutTime && game)
         game->SetWithoutTime(on);
@@ -187,7 +190,27 @@ void COptionsWindow::OnHide()
     QOR::g_Engine->m_PlayerManager.SaveCurrent();
 }
 
-void COptionsWindow::OnHidden() {}
+void COptionsWindow::OnHidden()
+{
+    quiltoras::CSceneQuiltoraGame* level = quiltoras::g_LevelScene;
+    quiltoras::CQuiltorasPlayer* game = quiltoras::GetCurrentPlayer();
+    if (m_Source != SOURCE_LEVEL || !level || !game || level->IsTimeThrow() ||
+        game->m_WithoutTime == level->IsRelaxed())
+        return;
+    // The level was started in the other mode: it starts again, behind its dark.
+    if (QOR::CBaseObject* dark = level->GetDark())
+    {
+        dark->SetVisible(true);
+        QOR::g_Engine->m_TweenManager.AddAlphaTween(dark, 255.0f, level->GetDarkTime(), 0.0f,
+                                                    &quiltoras::CSceneQuiltoraGame::OnRestartLevel,
+                                                    QOR::EASE_LINEAR, level);
+    }
+    else
+        quiltoras::CSceneQuiltoraGame::OnRestartLevel(level);
+    // The pause window that opened the options goes with its choice unmade.
+    if (auto* opener = dynamic_cast<CGameWindow*>(GetParent()))
+        opener->Hide();
+}
 
 void COptionsWindow::OpenCreditsWindow()
 {

@@ -8,6 +8,7 @@
 #include "QOR/gui/CSliderObject.h"
 #include "QOR/player/CPlayerManager.h"
 #include "quiltoras/CQuiltorasPlayer.h"
+#include "quiltoras/CSceneQuiltoraGame.h"
 #include "support/ProbeScene.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,61 @@ TEST(COptionsWindow, FlagsTakeEffectAndTheLevelsOnesAreSavedAtOnce)
     ASSERT_NE(saved, nullptr);
     EXPECT_TRUE(saved->m_LeftHand);
     EXPECT_TRUE(saved->m_WithoutTime);
+}
+
+// Opened from a level's pause window: the left hand flips the level at once;
+// a changed relaxed mode restarts the level on close and takes the pause
+// window with it, an unchanged one does not.
+TEST(COptionsWindow, FromALevelItAppliesTheLeftHandAndRestartsOnAChangedMode)
+{
+    struct Case
+    {
+        int toggles;
+        bool timeThrow;
+        bool restarts;
+    };
+    for (const Case& c : {Case{1, false, true}, Case{2, false, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.toggles << (c.timeThrow ? " time throw" : ""));
+        GameHarness game;
+        game.Start();
+        game.Engine().m_PlayerManager.CreatePlayer(L"Anna");
+        QOR::CSceneManager& scenes = game.Engine().m_SceneManager;
+        scenes.ShowScene("scene_quiltora_game");
+        int level = 2;
+        scenes.GetScene("scene_quiltora_game")
+            ->DispatchEvent(c.timeThrow ? QOR::Event("load_time_throw_level", 0)
+                                        : QOR::Event("load_level", reinterpret_cast<intptr_t>(&level)),
+                            nullptr);
+        game.StepFor(1000);
+        quiltoras::CSceneQuiltoraGame* scene = quiltoras::g_LevelScene;
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->IsTimeThrow(), c.timeThrow);
+        const quiltoras::CPatch* firstPatch =
+            scene->GetPatches().empty() ? nullptr : scene->GetPatches().front();
+
+        auto* pause = new game::CGameWindow("PauseWindow");
+        scene->AddChild(pause);
+        pause->Show();
+        auto* options = new COptionsWindow("optionsWindow");
+        options->Init(COptionsWindow::SOURCE_LEVEL);
+        pause->AddChild(options);
+        options->Show();
+        game.StepFor(300);
+
+        const bool leftHand = scene->IsLeftHand();
+        ASSERT_TRUE(game.ClickObject("scene_quiltora_game/PauseWindow/optionsWindow/left_hand"));
+        EXPECT_NE(scene->IsLeftHand(), leftHand);
+        for (int i = 0; i < c.toggles; ++i)
+            ASSERT_TRUE(game.ClickObject("scene_quiltora_game/PauseWindow/optionsWindow/without_time"));
+        ASSERT_TRUE(game.ClickObject("scene_quiltora_game/PauseWindow/optionsWindow/close_btn"));
+        game.StepFor(2000);
+        EXPECT_EQ(scene->GetChild("PauseWindow") == nullptr, c.restarts);
+        // A restart deals the level's patches anew.
+        const quiltoras::CPatch* nowFirst =
+            scene->GetPatches().empty() ? nullptr : scene->GetPatches().front();
+        EXPECT_EQ(nowFirst != firstPatch, c.restarts);
+    }
 }
 
 TEST(COptionsWindow, CreditsOpenOverItAndCloseAlone)

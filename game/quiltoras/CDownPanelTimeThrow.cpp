@@ -59,7 +59,8 @@ void CDownPanel::StartTimeThrowLevel(int total, float levelTime)
     ShowRunScore(m_RunScoreShown);
     m_MultiplierShown = manager->m_Multiplier;
     m_MultiplierWaiting = manager->m_MultiplierWaiting;
-    m_WaitingLeft = 0.0f;
+    // A full wait before the carried multiplier may step back.
+    m_WaitingLeft = m_MultiplierWaiting;
     m_ChainRunning = false;
     if (m_MultiplierPointer)
         m_MultiplierPointer->SetPosition(
@@ -100,7 +101,7 @@ void CDownPanel::ScoreTimeThrowPatch(bool chain)
 void CDownPanel::UpdateMultiplier(float dt)
 {
     CTimeThrowManager* manager = Manager();
-    if (!manager || !m_ChainRunning)
+    if (!manager)
         return;
     m_WaitingLeft -= dt;
     if (m_WaitingLeft > 0.0f)
@@ -111,6 +112,7 @@ void CDownPanel::UpdateMultiplier(float dt)
     m_ChainRunning = false;
     if (manager->m_Multiplier <= manager->m_MultiplierFloor)
         return;
+    // One step back for every waiting time that passes without a placement.
     --manager->m_Multiplier;
     --m_MultiplierShown;
     m_WaitingLeft = m_MultiplierWaiting;

@@ -215,4 +215,46 @@ TEST(TimeThrowPlay, TheTutorialComesOnTheRunsFirstLevelUntilItIsSeen)
     run.StartLevel();
     EXPECT_EQ(scene->GetTutorialWindow(), nullptr) << "not on a later level";
 }
+
+TEST(TimeThrowPlay, TheMultiplierRisesWithQuickPlacementsAndStepsBackWhenTheWaitRunsOut)
+{
+    TimeThrowPlay run("60");
+    run.BeginRun();
+    CTimeThrowManager& m = run.play.Scene()->GetTimeThrowManager();
+    CDownPanel* panel = run.play.Panel();
+    m.m_MaxMultiplier = 3;
+    panel->SetTotal(100); // room for every placement of the table
+    struct Step
+    {
+        DWORD waitMs;   // before the placement
+        int points;     // it scores
+        int multiplier; // afterwards
+    };
+    // Waiting time 4 s; 10 points a multiplier step over 50.
+    const Step steps[] = {
+        {0, 60, 1},                   // the first only starts the chain
+        {1000, 60, 2},                // quick: scores, then rises
+        {1000, 70, 3}, {1000, 80, 3}, // at the top
+        {4500, 70, 2},                // the wait ran out once: one step back, and a new wait began
+        {9000, 60, 1},                // two waits more: back to the floor, and no lower
+        {1000, 60, 2},                // quick again
+        {1000, 70, 3}, {8500, 60, 1}, // a step back for each waiting time that passed
+    };
+    const int lostBefore = run.play.PlayCount("star_lost");
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.waitMs);
+        run.play.Game().StepFor(s.waitMs, 20);
+        const int before = m.GetAllScore();
+        panel->AddPlacedPatch();
+        EXPECT_EQ(m.GetAllScore() - before, s.points);
+        EXPECT_EQ(m.m_Multiplier, s.multiplier);
+        EXPECT_EQ(panel->GetMultiplierShown(), s.multiplier);
+    }
+    EXPECT_EQ(run.play.PlayCount("star_lost") - lostBefore, 4);
+    run.play.Game().StepFor(1200, 40);
+    QOR::CBaseObject* pointer = panel->GetMultiplierPointer();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_NEAR(pointer->GetPosition().x, -120.0f, 0.5f) << "the pointer stands at x1";
+}
 } // namespace

@@ -1,5 +1,6 @@
 // Every screen of the shell opens from the real data without an error line;
 // each one is saved as a screenshot under the build's "screenshots" folder.
+#include "loading/CScenePreloader.h"
 #include "title/CSceneTitle.h"
 
 #include "support/GameHarness.h"
@@ -7,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <thread>
 
 namespace
 {
@@ -74,5 +79,26 @@ TEST(Screens, EveryShellScreenOpensWithoutAnErrorLine)
         EXPECT_EQ(printed.find("not found"), std::string::npos) << printed;
         EXPECT_NE(game.SaveScreenshot(std::string("shell_") + shot.name), "");
     }
+}
+// The splash with the data's own picture, then the loading bar held half way.
+TEST(Screens, SplashAndLoading)
+{
+    GameHarness game;
+    std::ifstream picture(qortest::GeneratedDataRoot() + "../Branch/1.png", std::ios::binary);
+    ASSERT_TRUE(picture);
+    game.WriteResource("../Branch/1.png", std::string(std::istreambuf_iterator<char>(picture),
+                                                      std::istreambuf_iterator<char>()));
+    game.SetStartScene("scene_splash");
+    game.Start();
+    game.StepFor(1500);
+    EXPECT_NE(game.SaveScreenshot("shell_splash"), "");
+    ASSERT_TRUE(game.StepUntil(
+        [&]
+        {
+            game::CScenePreloader* loader = game::g_PreloaderScene;
+            return loader && loader->GetShownProgress() >= 0.45f;
+        },
+        6000));
+    EXPECT_NE(game.SaveScreenshot("shell_loading"), "");
 }
 } // namespace

@@ -96,7 +96,7 @@ Row Measure(qortest::RenderHarness& h, QOR::Texture& texture, int quads, int fra
 int main(int argc, char** argv)
 {
     int quads = argc > 1 ? std::atoi(argv[1]) : 5000;
-    int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+    int frames = argc > 2 ? std::atoi(argv[2]) : 120;
     const char* rows = argc > 3 ? argv[3] : "both";
     qortest::RenderHarness h(true, float(kWidth), float(kHeight));
     if (!h.Ready())

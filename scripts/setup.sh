@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libgl-dev
+  libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libgl-dev
   libopenal-dev libopenal1 libvorbis-dev libogg-dev libtheora-dev libyuv-dev
   libpng-dev zlib1g-dev libjpeg62-turbo-dev libpugixml-dev liblua5.2-dev
   libfreetype-dev fonts-dejavu-core

@@ -16,6 +16,8 @@ bool EnsureVideo();
 bool VideoReady();
 // True while a test replaces the desktop's size (SetDesktopOverride).
 bool DesktopOverridden();
+// False when the window system has no window manager to grant full screen.
+bool WindowManagerRuns(SDL_Window* sdl);
 
 // Window table, safe to read from any thread.
 WNDPROC WindowProcOf(HWND hwnd);

@@ -81,8 +81,10 @@ void ApplyPlacement(SDL_Window* sdl, DWORD style, int x, int y, int cx, int cy, 
             SDL_SetWindowBordered(sdl, SDL_FALSE);
             MoveWindowTo(sdl, 0, 0);
             ResizeWindowTo(sdl, desktopW, desktopH);
-            // A stand-in desktop has no real mode to take over.
-            if (!DesktopOverridden())
+            // A stand-in desktop has no real mode to take over, and without
+            // a window manager nobody grants the request, which SDL would
+            // wait a tenth of a second for.
+            if (!DesktopOverridden() && WindowManagerRuns(sdl))
                 SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     }

@@ -191,6 +191,7 @@ void CSceneQuiltoraGame::SendLoadMessage()
 void CSceneQuiltoraGame::SetLeftHand(bool leftHand)
 {
     m_LeftHand = leftHand;
+    const QOR::Vector oldOrigin = m_WorkspaceOrigin;
     const QOR::Vector w = m_Workspace ? m_Workspace->GetSize() : QOR::Vector();
     const QOR::Vector s = GetSize();
     const QOR::Vector t = m_TapeContainer ? m_TapeContainer->GetSize() : QOR::Vector();
@@ -224,8 +225,17 @@ void CSceneQuiltoraGame::SetLeftHand(bool leftHand)
     if (m_GuiBackground)
         m_GuiBackground->SetScale(QOR::Vector(leftHand ? -0.75f : 0.75f, 0.75f, 0.0f));
 
+    // Patches lying on the table go with the workspace, or the tape would cover them.
+    const QOR::Vector moved = m_WorkspaceOrigin - oldOrigin;
     for (CPatch* patch : m_Patches)
+    {
+        const bool onTable =
+            patch->GetState() == PATCH_ON_TABLE ||
+            (patch->GetState() == PATCH_HINTED && patch->GetPreviousState() == PATCH_ON_TABLE);
+        if (onTable && (moved.x != 0.0f || moved.y != 0.0f))
+            patch->SetPosition(patch->GetPosition() + moved);
         patch->UpdateEmitters();
+    }
     if (m_TutorialShown)
         if (CTutorialWindow* tutorial = GetTutorialWindow())
             tutorial->SetLeftHand(leftHand);
@@ -411,7 +421,7 @@ void CSceneQuiltoraGame::ClearLevelData()
     m_Patches.clear();
     m_ShufflePatches.clear();
     m_EffectDone = false;
-    m_CompletionChecked = m_EffectStarted = m_Finished = false;
+    m_CompletionChecked = m_EffectStarted = m_Finished = m_FirstCompletion = false;
     m_HintedIndex = -1;
     m_DraggedIndex = -1;
     QOR::g_Engine->m_TweenManager.Clear();

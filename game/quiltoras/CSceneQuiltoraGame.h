@@ -93,6 +93,7 @@ public:
     static void OnGoToMap(void* scene);
     static void OnGoToTitle(void* scene);
     void GoToMap();
+    static void OnEndCinematicDone(void* scene);
     void DebugCompleteLevel();
 
     // The time throw (CSceneQuiltoraGameTimeThrow.cpp).
@@ -154,6 +155,10 @@ public:
     void SetTutorialShown(bool shown) { m_TutorialShown = shown; }
     bool IsCheats() const { return m_Cheats; }
     bool IsEffectDone() const { return m_EffectDone; }
+    // This play completed the level (its result is taken), and did so for the
+    // first time in the profile.
+    bool IsLevelFinished() const { return m_Finished; }
+    bool IsFirstCompletion() const { return m_FirstCompletion; }
     float GetDarkTime() const { return m_DarkTime; }
 
     QOR::CBaseObject* GetBackground() const { return m_Background; }
@@ -178,6 +183,7 @@ private:
 
     static void OnDarkFadedOut(void* scene);
     void FindLayoutChildren();
+    void PlayEndCutScene();
     // Shuffles the dealable patches, deals the first patch-count of them to
     // the tape and settles the others at once.
     void DealPatches();
@@ -225,6 +231,7 @@ private:
     bool m_CompletionChecked = false;
     bool m_EffectStarted = false;
     bool m_Finished = false;
+    bool m_FirstCompletion = false;
     QOR::CBaseObject* m_GuiBackground = nullptr;
     int m_HintedIndex = -1;
     int m_Material = 1;

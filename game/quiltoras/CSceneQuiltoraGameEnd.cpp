@@ -3,25 +3,42 @@
 #include "QOR/actions/CActionQueue.h"
 #include "QOR/actions/CCallbackAction.h"
 #include "QOR/actions/CSleepAction.h"
+#include "QOR/config/CConfig.h"
 #include "QOR/core/Log.h"
 #include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CClip.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/scene/CSceneManager.h"
 #include "QOR/tween/CTweenManager.h"
+#include "cinematic/CCutScene.h"
 #include "quiltoras/CDownPanel.h"
+#include "quiltoras/CEndLevelWindow.h"
 #include "quiltoras/CPatch.h"
+#include "quiltoras/CPauseWindow.h"
+#include "quiltoras/CQuiltorasPlayer.h"
 #include "quiltoras/CSceneQuiltoraGame.h"
 #include "quiltoras/CStartLevelWindow.h"
 #include "quiltoras/CTape.h"
+#include "quiltoras/CTrophyWindow.h"
 #include "quiltoras/GameMusic.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quiltoras
 {
 namespace
 {
+const char* const kEndCutScene = "xml/screens/cinematic/end.xml";
+
+int LevelsCount()
+{
+    int count = 0;
+    if (QOR::g_Engine)
+        QOR::g_Engine->m_Config.GetInt(count, "levels_count");
+    return count;
+}
+
 bool AllSettled(const std::vector<CPatch*>& patches)
 {
     for (CPatch* patch : patches)
@@ -138,12 +155,20 @@ void CSceneQuiltoraGame::FinishLevel()
         return;
     m_Finished = true;
     m_LevelResult.m_LeftHand = m_LeftHand;
+    if (CQuiltorasPlayer* player = GetCurrentPlayer())
+    {
+        const int level = m_LevelResult.m_Level;
+        m_FirstCompletion = level >= 1 && std::size_t(level) < player->m_LevelResults.size() &&
+                            player->m_LevelResults[std::size_t(level)].m_Stars == 0;
+        player->SetLevelResult(m_LevelResult);
+    }
     ShowNextLevelWindow();
 }
 
 void CSceneQuiltoraGame::ShowNextLevelWindow()
 {
-    OpenEndLevelWindow();
+    if (!ShowNextTrophy(this, [this] { ShowNextLevelWindow(); }))
+        OpenEndLevelWindow();
 }
 
 void CSceneQuiltoraGame::OpenStartLevelWindow()
@@ -154,9 +179,26 @@ void CSceneQuiltoraGame::OpenStartLevelWindow()
     window->Show();
 }
 
-void CSceneQuiltoraGame::OpenEndLevelWindow() {}
+void CSceneQuiltoraGame::OpenEndLevelWindow()
+{
+    CEndLevelWindow* window = new CEndLevelWindow("EndLevelWindow");
+    window->Init();
+    AddChild(window);
+    window->Show();
+}
 
-void CSceneQuiltoraGame::OpenPauseWindow() {}
+void CSceneQuiltoraGame::OpenPauseWindow()
+{
+    // Only play is interrupted; a second pause over the first is never opened.
+    if (m_State != SCENE_PLAYING || GetChild("PauseWindow"))
+        return;
+    CPauseWindow* window = new CPauseWindow("PauseWindow");
+    window->Init();
+    AddChild(window);
+    window->Show();
+    m_State = SCENE_PAUSED;
+    StopCurrentHint();
+}
 
 void CSceneQuiltoraGame::OnRestartLevel(void* data)
 {
@@ -182,11 +224,38 @@ void CSceneQuiltoraGame::OnNextLevel(void* data)
 void CSceneQuiltoraGame::OnGoToMap(void* data)
 {
     CSceneQuiltoraGame* scene = static_cast<CSceneQuiltoraGame*>(data);
+    // The story's end follows the first completion of the last level only.
+    const bool ending = scene->m_Finished && scene->m_FirstCompletion &&
+                        scene->m_LevelNumber == LevelsCount() && !scene->m_TimeThrow;
     StopCurrentHint();
     if (scene->m_Tape)
         scene->m_Tape->Clear();
     scene->ClearLevelData();
-    scene->GoToMap();
+    if (ending)
+        scene->PlayEndCutScene();
+    else
+        scene->GoToMap();
+}
+
+void CSceneQuiltoraGame::PlayEndCutScene()
+{
+    for (QOR::CBaseObject* part :
+         {m_Workspace, m_CorrectContainer, m_VolumeContainer, m_IncorrectContainer, m_TapeContainer,
+          m_FlyContainer, m_DownPanelContainer, m_TutorialContainer, m_FinalEffectContainer})
+        if (part)
+            part->SetVisible(false);
+    m_MusicTrack = 0;
+    m_State = SCENE_CUT_SCENE;
+    StopGameMusic();
+    game::CCutScene* cutScene = new game::CCutScene("end");
+    cutScene->SetFollowUpAction1(new QOR::CCallbackAction(this, &CSceneQuiltoraGame::OnEndCinematicDone));
+    cutScene->Load(kEndCutScene);
+    AddChild(cutScene);
+}
+
+void CSceneQuiltoraGame::OnEndCinematicDone(void* data)
+{
+    static_cast<CSceneQuiltoraGame*>(data)->GoToMap();
 }
 
 void CSceneQuiltoraGame::GoToMap()
@@ -209,5 +278,34 @@ void CSceneQuiltoraGame::OnGoToTitle(void* data)
     scenes.ShowScene("scene_title");
 }
 
-void CSceneQuiltoraGame::DebugCompleteLevel() {}
+void CSceneQuiltoraGame::DebugCompleteLevel()
+{
+    m_DraggedIndex = -1;
+    for (CPatch* patch : m_Patches)
+    {
+        if (patch->GetState() == PATCH_SETTLED)
+            continue;
+        if (patch->GetState() == PATCH_HINTED)
+            patch->StopHint(true);
+        if (patch->GetState() == PATCH_QUEUED)
+            patch->SetColor(QOR::Color(255, 255, 255, 255));
+        patch->SetState(PATCH_SETTLED, true);
+        ++m_LevelResult.m_Placed;
+        ++m_LevelResult.m_CurrentRun;
+        m_LevelResult.m_LongestRun = std::max(m_LevelResult.m_LongestRun, m_LevelResult.m_CurrentRun);
+        if (m_DownPanel)
+            m_DownPanel->AddPatchScore();
+    }
+    m_HintedIndex = -1;
+    m_WrongPatches.clear();
+    // The queue is emptied too: its patches now live in the workspace.
+    if (m_Tape)
+    {
+        m_Tape->StopSlotHint();
+        m_Tape->ReleaseAll();
+    }
+    if (m_DownPanel)
+        m_DownPanel->DebugFillProgress();
+    CheckLevelComplete();
+}
 } // namespace quiltoras

@@ -128,6 +128,7 @@ void CTape::Init()
         m_Slots[0].object->AddChild(m_SlotHintEmitter);
     else
         AddChild(m_SlotHintEmitter);
+    Layout();
 }
 
 void CTape::SetMenuEnabled(bool enabled)
@@ -170,11 +171,20 @@ void CTape::RememberPatchHeights()
 void CTape::Layout()
 {
     if (m_UsedSlots <= 0 || !m_TapeContainer)
+    {
+        for (const Slot& slot : m_Slots)
+            if (slot.object)
+                slot.object->SetVisible(false);
         return;
+    }
     const QOR::Vector size = m_TapeContainer->GetSize();
     const int h = int(size.y / float(m_UsedSlots));
     const int a = int(float(h / 2) - size.y / 2.0f);
     const float x = float(int(m_TapeContainer->GetPosition().x));
+    // Only the used slots show their frames.
+    for (int i = 0; i < m_MaxSlots; ++i)
+        if (m_Slots[i].object)
+            m_Slots[i].object->SetVisible(i < m_UsedSlots);
     for (int i = 0; i < m_UsedSlots; ++i)
     {
         QOR::CBaseObject* object = m_Slots[i].object;

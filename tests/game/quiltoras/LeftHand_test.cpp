@@ -68,8 +68,12 @@ TEST(LeftHand, PatchesSettleAtTheirPlaceMovedByTheTapeWidth)
     PlayDriver play({level});
     play.LoadAndPlay(9);
     CSceneQuiltoraGame* scene = play.Scene();
+    // A patch lying on the table moves with the workspace, out from under the tape.
+    const int lying = play.TakeAndDrop(0, {-400, 150, 0});
+    ASSERT_EQ(play.Patch(lying)->GetState(), PATCH_ON_TABLE);
     scene->SetLeftHand(true);
     play.Settle();
+    EXPECT_EQ(play.Patch(lying)->GetPosition(), QOR::Vector(-176, 150, 0));
 
     const int id = play.Tape()->GetSlotPatch(0);
     const QOR::Vector place = play.Patch(id)->GetPlacePosition();

@@ -28,6 +28,39 @@ TEST(LevelScreen, ALevelInPlayIsDrawnAsTheLayoutsPlaceIt)
     play.Game().StepFor(2000);
     const std::string path = play.Game().SaveScreenshot("level_in_play");
     ASSERT_FALSE(path.empty());
-    std::printf("screenshot %s\n", path.c_str());
+    play.Scene()->SetLeftHand(true);
+    play.Game().StepFor(200, 40);
+    EXPECT_FALSE(play.Game().SaveScreenshot("level_in_play_left_hand").empty());
+}
+} // namespace
+
+namespace
+{
+TEST(LevelScreen, TheLevelsWindowsAreDrawnAsTheirLayoutsPlaceThem)
+{
+    FixtureLevel level;
+    level.number = 4;
+    level.folder = 104;
+    level.material = "glass";
+    level.columns = 2;
+    level.rows = 1;
+    level.patchCount = 2;
+    level.time = 95.0f;
+    PlayDriver play({level});
+    play.Load(4);
+    EXPECT_FALSE(play.Game().SaveScreenshot("level_start_window").empty());
+    ASSERT_TRUE(play.Game().ClickObject("StartLevelWindow/ok_button"));
+    ASSERT_TRUE(play.Game().StepUntil([&] { return play.Scene()->GetState() == SCENE_PLAYING; }, 2000, 40));
+    ASSERT_TRUE(play.Game().ClickObject("tape_container/Tape/menu_button"));
+    ASSERT_TRUE(play.Game().StepUntil([&] { return play.WindowShown("PauseWindow"); }, 2000, 40));
+    EXPECT_FALSE(play.Game().SaveScreenshot("level_pause_window").empty());
+    ASSERT_TRUE(play.ClickInWindow("PauseWindow", "return_button"));
+    ASSERT_TRUE(play.Game().StepUntil([&] { return play.Scene()->GetState() == SCENE_PLAYING; }, 2000, 40));
+    play.TakeAndDrop(0, {-300, 150, 0});
+    play.MoveTablePatch(play.Scene()->GetWrongPatches().front(),
+                        play.PlaceOnScreen(play.Scene()->GetWrongPatches().front()));
+    play.PlaceAll();
+    ASSERT_GE(play.AnswerUpToEndWindow(), 0);
+    EXPECT_FALSE(play.Game().SaveScreenshot("level_end_window").empty());
 }
 } // namespace

@@ -140,6 +140,11 @@ TEST(Patch, DuringATurnPatchesTheTapeAndTheButtonsTakeNoInput)
     EXPECT_EQ(scene->GetDraggedIndex(), -1);
     EXPECT_EQ(play.Patch(first)->GetState(), PATCH_IN_SLOT);
     play.Game().Host().MouseUp(play.SlotPoint(0).x, play.SlotPoint(0).y);
+    // Neither the disabled menu button nor a re-activation pauses a turn.
+    play.Game().ClickObject("tape_container/Tape/menu_button");
+    play.Game().Host().Post(WM_ACTIVATEAPP, 1);
+    play.Game().Step();
+    EXPECT_EQ(play.Game().Find("PauseWindow"), nullptr);
     ASSERT_TRUE(play.Game().ClickObject("rotate_right_btn"));
     ASSERT_TRUE(play.Game().StepUntil([&] { return scene->GetState() == SCENE_PLAYING; }, 2000, 40));
     EXPECT_EQ(scene->GetWorkspaceAngle(), (angle + 45) % 360);

@@ -24,12 +24,16 @@ namespace qortest
 class PlayDriver
 {
 public:
-    // Levels of the test's own; settings to change before the start.
+    // Levels of the test's own; settings to change and data files of the
+    // test's own ({path, bytes}), both before the start.
     explicit PlayDriver(const std::vector<FixtureLevel>& levels,
-                        const std::vector<std::vector<std::string>>& settings = {})
+                        const std::vector<std::vector<std::string>>& settings = {},
+                        const std::vector<std::pair<std::string, std::string>>& files = {})
         : m_Levels(levels)
     {
         InstallFixtureLevels(m_Game, levels);
+        for (const auto& [path, bytes] : files)
+            m_Game.WriteResource(path, bytes);
         m_Game.SetStartScene("scene_quiltora_game");
         for (const auto& s : settings)
             m_Game.SetConfig(s[0], s[1], s[2]);
@@ -42,7 +46,7 @@ public:
     quiltoras::CTape* Tape() { return Scene()->GetTape(); }
     quiltoras::CDownPanel* Panel() { return Scene()->GetDownPanel(); }
     quiltoras::CPatch* Patch(int id) { return Scene()->GetPatch(id); }
-    const FixtureLevel& Level(int number) const
+    const FixtureLevel& FixtureOf(int number) const
     {
         for (const FixtureLevel& level : m_Levels)
             if (level.number == number)
@@ -58,10 +62,54 @@ public:
         m_Game.StepUntil([&] { return StartWindowShown(); }, 3000, 40);
     }
 
-    bool StartWindowShown()
+    // The scene set up again and the level loaded anew, as a restart does.
+    void Reload(int number)
     {
-        auto* window = dynamic_cast<QOR::CWindowObject*>(m_Game.Find("StartLevelWindow"));
+        Scene()->Init();
+        Load(number);
+    }
+
+    bool StartWindowShown() { return WindowShown("StartLevelWindow"); }
+    // A window of the level scene, open and done with its opening.
+    bool WindowShown(const std::string& name)
+    {
+        auto* window = dynamic_cast<QOR::CWindowObject*>(m_Game.Find(name));
         return window && window->GetState() == QOR::CWindowObject::STATE_SHOWN;
+    }
+    // Waits for the window and clicks its button; false when either is missing.
+    bool ClickInWindow(const std::string& window, const std::string& button, DWORD waitMs = 3000)
+    {
+        if (!m_Game.StepUntil([&] { return WindowShown(window); }, waitMs, 40))
+            return false;
+        Approach(m_Game.CentreOf(m_Game.Find(window + "/" + button)));
+        return m_Game.ClickObject(window + "/" + button);
+    }
+    // A new player, made current (its profile is saved as the game goes).
+    int CreatePlayer(const std::wstring& name) { return m_Game.Engine().m_PlayerManager.CreatePlayer(name); }
+    // Every patch still to place, from the tape onto its place.
+    void PlaceAll()
+    {
+        for (int guard = 0; guard < 40 && Tape()->GetUsedSlots() > 0; ++guard)
+            TakeAndDrop(0, PlaceOnScreen(Tape()->GetSlotPatch(0)));
+    }
+    // The level's end: every trophy window answered, up to the end window.
+    // Returns the number of trophy windows seen.
+    int AnswerUpToEndWindow(DWORD maxMs = 20000)
+    {
+        int trophies = 0;
+        for (DWORD waited = 0; waited < maxMs; waited += 40)
+        {
+            if (WindowShown("EndLevelWindow"))
+                return trophies;
+            if (WindowShown("TrophyWindow"))
+            {
+                ++trophies;
+                ClickInWindow("TrophyWindow", "ok_button");
+                continue;
+            }
+            m_Game.Step(40);
+        }
+        return -1;
     }
 
     // Load, then the start window's OK, up to play.

@@ -64,3 +64,23 @@ TEST(LevelScreen, TheLevelsWindowsAreDrawnAsTheirLayoutsPlaceThem)
     EXPECT_FALSE(play.Game().SaveScreenshot("level_end_window").empty());
 }
 } // namespace
+
+namespace
+{
+TEST(LevelScreen, ATurnedLevelShowsItsTurnButtonsBesideTheWorkspace)
+{
+    std::srand(4);
+    FixtureLevel level;
+    level.number = 5;
+    level.folder = 105;
+    level.material = "cloth";
+    level.columns = 3;
+    level.rows = 2;
+    level.patchCount = 6;
+    level.rotate = "1";
+    PlayDriver play({level});
+    play.LoadAndPlay(5);
+    EXPECT_TRUE(play.Game().Find("rotate_left_btn")->IsVisible());
+    EXPECT_FALSE(play.Game().SaveScreenshot("level_turned").empty());
+}
+} // namespace

@@ -28,7 +28,7 @@ echo "== threaded tests under ThreadSanitizer"
 # The suites whose code runs on more than one thread: the resource and sound
 # loaders, the video worker, texture uploads from another thread, the
 # single-instance server and the signal flag. A new threaded suite joins here.
-tsan_tests='^(CResourceManager|CPackFile|CSoundManager[A-Za-z]*|TheoraVideoClip|TheoraClipSound|CGameEngineVideo|VideoObjectTest|VideoObjectWithoutEngine|PlayVideoActionTest|RenderPixels|NamedMutex|QueueTest|CThread|GameEntry)\.'
+tsan_tests='^(CResourceManager|CPackFile|CSoundManager[A-Za-z]*|TheoraVideoClip|TheoraClipSound|CGameEngineVideo|VideoObjectTest|VideoObjectWithoutEngine|PlayVideoActionTest|RenderPixels|NamedMutex|QueueTest|CThread|GameEntry|CScenePreloader)\.'
 cmake -S . -B build-tsan -G Ninja -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-tsan -j "$jobs"
 # llvmpipe renders on the calling thread, so the GL driver runs no threads of

@@ -27,8 +27,13 @@ struct SplashStage
 {
     GameHarness game;
 
+    // The scenes reported as shown (the scripts' "g_Scene" follows these).
+    std::vector<std::string> shown;
+
     explicit SplashStage(const std::vector<std::string>& files)
     {
+        game.Engine().m_SceneManager.SetSceneListener([this](QOR::CBaseScene* scene)
+                                                      { shown.push_back(scene ? scene->GetName() : ""); });
         for (const std::string& file : files)
         {
             const bool jpeg = file.find(".jp") != std::string::npos;
@@ -85,6 +90,8 @@ TEST(CSceneSplash, WithoutPicturesTheLoadingSceneIsShownAtOnce)
 {
     SplashStage s({});
     EXPECT_TRUE(s.PreloaderShown());
+    // The splash closed itself in its set-up: it is never the scene shown.
+    EXPECT_EQ(s.shown, std::vector<std::string>{"scene_preloader"});
     s.game.Step();
     EXPECT_EQ(s.Splash(), nullptr); // deleted by the next turn
     for (QOR::CBaseObject* scene : s.game.Engine().m_SceneManager.GetRoot()->GetChildren())

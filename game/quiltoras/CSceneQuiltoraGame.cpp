@@ -3,6 +3,7 @@
 #include "QOR/config/CConfig.h"
 #include "QOR/core/Log.h"
 #include "QOR/engine/CGameEngine.h"
+#include "QOR/gui/AnimType.h"
 #include "QOR/gui/CClip.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/EngineAccess.h"
@@ -159,6 +160,8 @@ void CSceneQuiltoraGame::Init()
     {
         QOR::CClip* clip = new QOR::CClip("Final_effect");
         clip->LoadAnimation(kFinalEffectFile, kFinalEffectAnimation);
+        // The ivy grows once and stays grown behind the windows that follow.
+        clip->SetAnimType(QOR::ANIM_FORWARD_ONCE);
         clip->SetScaleF(0.9f, 0.9f, 0.0f);
         clip->SetAnchor(QOR::HS_UL);
         clip->SetVisible(false);

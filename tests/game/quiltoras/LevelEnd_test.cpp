@@ -5,6 +5,7 @@
 // cut-scene.
 #include "PlayDriver.h"
 
+#include "QOR/gui/CClip.h"
 #include "QOR/scene/CBaseScene.h"
 #include "quiltoras/CQuiltorasPlayer.h"
 #include "quiltoras/CTrophyWindow.h"
@@ -175,6 +176,12 @@ TEST(LevelEnd, TheEffectAndThePanelJoinInEitherOrderAndTheResultIsMergedOnce)
         ASSERT_GE(play.AnswerUpToEndWindow(), 0) << ivy;
         EXPECT_TRUE(scene->IsEffectDone());
         play.Game().StepFor(1000, 40);
+        // Grown once, it stays grown behind the window.
+        auto* grown = dynamic_cast<QOR::CClip*>(scene->GetFinalEffectContainer()->GetChild("Final_effect"));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_TRUE(grown->IsVisible());
+        EXPECT_TRUE(grown->IsStopped());
+        EXPECT_FLOAT_EQ(grown->GetTime(), grown->GetDuration());
         std::unique_ptr<QOR::CPlayerManager> store;
         CQuiltorasPlayer* saved = play.Saved(store);
         ASSERT_NE(saved, nullptr);

@@ -171,12 +171,10 @@ GlDevice* GlDevice::Create(SDL_Window* window, const D3DPRESENT_PARAMETERS& para
         width = static_cast<UINT>(std::max(w, 1));
         height = static_cast<UINT>(std::max(h, 1));
     }
-    // Destination alpha is part of every frame read back, and the stencil
-    // clip needs its bits: a window without them gets our own buffers.
-    GLint alphaBits = 0, stencilBits = 0;
-    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    // The stencil clip needs its bits: a window without them gets our own buffers.
+    GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    device->m_WindowFits = alphaBits >= 8 && stencilBits >= 8;
+    device->m_WindowFits = stencilBits >= 8;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
@@ -236,7 +234,8 @@ bool GlDevice::MakeTarget(Target& target, bool depthStencil)
     glGenFramebuffers(1, &target.framebuffer);
     glGenRenderbuffers(1, &target.color);
     glBindRenderbuffer(GL_RENDERBUFFER, target.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_Width, m_Height);
+    // X8R8G8B8, as the back buffer is asked for: no alpha, as in the window.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, m_Width, m_Height);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
     if (depthStencil)

@@ -4,7 +4,7 @@
 // created the device. Frames are drawn straight into the window's own back
 // buffer and shown by the swap; a framebuffer of our own (colour, depth and
 // stencil of the back-buffer size) stands in only while the window cannot
-// take the frame as it is (another size, no alpha or stencil bits), and
+// take the frame as it is (another size, no stencil bits), and
 // Present then copies it to the window.
 #include "d3d9/DeviceBase.h"
 
@@ -55,7 +55,7 @@ private:
     std::thread::id m_Thread;
     UINT m_Width = 0;
     UINT m_Height = 0;
-    bool m_WindowFits = false;   // the window's buffers have the alpha and stencil bits frames need
+    bool m_WindowFits = false;   // the window has the stencil bits frames need
     bool m_FrameOpen = false;    // drawn or cleared since the last Present
     bool m_Offscreen = false;    // this frame goes to m_Own rather than the window
     bool m_CopyValid = false;    // m_Copy holds the frame last presented from the window

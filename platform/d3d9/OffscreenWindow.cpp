@@ -19,8 +19,7 @@ HWND CreateOffscreenWindow(int width, int height)
     // show as leaks of an unknown module.
     static bool glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glPinned;
-    // Alpha and stencil bits let the device draw into the window itself.
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // Stencil bits let the device draw into the window itself.
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* window =

@@ -76,9 +76,9 @@ TEST(GlDevice, EachClipOfAFrameStartsFromAClearedStencil)
     EXPECT_EQ(h.PixelAt(300, 0), 0xFF000000u);
 }
 
-// Exact pixels, alpha included, of each blend mode over a known background,
-// and of bilinear sampling between two texels: the forms the device hands GL
-// may change, what they draw may not.
+// Exact pixels of each blend mode over a known background, and of bilinear
+// sampling between two texels: the forms the device hands GL may change,
+// what they draw may not. The back buffer is X8R8G8B8: it reads opaque.
 TEST(GlDevice, BlendModesAndBilinearSamplingKeepTheirPixels)
 {
     RenderHarness h(true, 256, 192); // scale 0.25
@@ -90,7 +90,7 @@ TEST(GlDevice, BlendModesAndBilinearSamplingKeepTheirPixels)
         uint32_t vertexColour;
         uint32_t expected;
     } cases[] = {
-        {QOR::BLEND_NORMAL, 0xFFFFFFFF, 0xC389574E},   {QOR::BLEND_NORMAL, 0x80FF8040, 0xC8553C65},
+        {QOR::BLEND_NORMAL, 0xFFFFFFFF, 0xFF89574E},   {QOR::BLEND_NORMAL, 0x80FF8040, 0xFF553C65},
         {QOR::BLEND_ADDITIVE, 0xFFFFFFFF, 0xFF9D7FA8}, {QOR::BLEND_ADDITIVE, 0x80FF8040, 0xFF5F5092},
         {QOR::BLEND_SCREEN, 0xFFFFFFFF, 0xFFCF8BA1},   {QOR::BLEND_SCREEN, 0x80FF8040, 0xFFCF6593},
     };

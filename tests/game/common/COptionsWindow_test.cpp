@@ -152,7 +152,7 @@ TEST(COptionsWindow, FlagsTakeEffectAndTheLevelsOnesAreSavedAtOnce)
 
 // Opened from a level's pause window: the left hand flips the level at once;
 // a changed relaxed mode restarts the level on close and takes the pause
-// window with it, an unchanged one does not.
+// window with it, an unchanged one (or any change in the time throw) does not.
 TEST(COptionsWindow, FromALevelItAppliesTheLeftHandAndRestartsOnAChangedMode)
 {
     struct Case
@@ -161,7 +161,7 @@ TEST(COptionsWindow, FromALevelItAppliesTheLeftHandAndRestartsOnAChangedMode)
         bool timeThrow;
         bool restarts;
     };
-    for (const Case& c : {Case{1, false, true}, Case{2, false, false}})
+    for (const Case& c : {Case{1, false, true}, Case{2, false, false}, Case{1, true, false}})
     {
         SCOPED_TRACE(testing::Message() << c.toggles << (c.timeThrow ? " time throw" : ""));
         GameHarness game;

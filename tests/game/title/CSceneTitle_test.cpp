@@ -8,6 +8,7 @@
 #include "QOR/gui/CLabelObject.h"
 #include "QOR/player/CPlayerManager.h"
 #include "quiltoras/CQuiltorasPlayer.h"
+#include "quiltoras/CSceneQuiltoraGame.h"
 #include "support/GameHarness.h"
 #include "support/Printed.h"
 
@@ -66,8 +67,11 @@ TEST(CSceneTitle, WithoutAPlayerAnActionAsksForOneAndThenGoesOn)
     const Case cases[] = {
         {"play_btn", [](TitleStage& s) { return s.Child("start") != nullptr; }}, // the opening cut-scene
         {"option_btn", [](TitleStage& s) { return s.Child("optionsWindow") != nullptr; }},
-        // The title fades out and closes for the level scene.
-        {"time_throw_btn", [](TitleStage& s) { return s.Title() == nullptr; }},
+        // The title fades out and closes for a time throw in the level scene.
+        {"time_throw_btn",
+         [](TitleStage& s) {
+             return s.Title() == nullptr && quiltoras::g_LevelScene && quiltoras::g_LevelScene->IsTimeThrow();
+         }},
     };
     for (const Case& c : cases)
     {

@@ -4,7 +4,6 @@
 # output has its own rule, so a build remakes only what changed.
 set(QOR_RESOURCES_DIR ${CMAKE_BINARY_DIR}/bin/Resources)
 set(QOR_DATA_OUTPUTS "")
-set(QOR_FONT_DIR /usr/share/fonts/truetype/dejavu)
 
 file(GLOB_RECURSE QOR_DATA_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_CURRENT_SOURCE_DIR}/*)
@@ -45,7 +44,7 @@ function(qor_data_font name face size)
   set(QOR_DATA_OUTPUTS ${QOR_DATA_OUTPUTS} PARENT_SCOPE)
 endfunction()
 
-file(MAKE_DIRECTORY ${QOR_RESOURCES_DIR})
+file(MAKE_DIRECTORY ${QOR_RESOURCES_DIR} ${CMAKE_BINARY_DIR}/data-work)
 
 # Fonts: every entry of xml/fonts.xml.
 qor_data_font(arial_bold_36 DejaVuSans-Bold.ttf 36)
@@ -84,15 +83,15 @@ qor_data_picture(images/gui/input_field.png input_field 400 64 0)
 # The splash scene looks for its pictures in "Branch" beside the data folder.
 qor_data_picture(../Branch/1.png logo 512 384 7)
 
-# Sounds: every entry of xml/sounds.xml, made from the recipe of its name.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/xml/sounds.xml)
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/xml/sounds.xml QOR_SOUND_LINES REGEX "<sound ")
-foreach(line ${QOR_SOUND_LINES})
-  string(REGEX MATCH "name=\"([^\"]*)\"" _ "${line}")
-  set(sound_name ${CMAKE_MATCH_1})
-  string(REGEX MATCH "path=\"([^\"]*)\"" _ "${line}")
-  qor_data_rule(OUTPUTS ${CMAKE_MATCH_1} ARGS sound ${sound_name} ${CMAKE_MATCH_1})
-endforeach()
+# Sounds: every entry of xml/sounds.xml, made from the recipe of its name by
+# the generator, which reads the list itself.
+set(QOR_SOUNDS_STAMP ${CMAKE_BINARY_DIR}/data-work/sounds.stamp)
+add_custom_command(OUTPUT ${QOR_SOUNDS_STAMP}
+  COMMAND qor_datagen sounds ${CMAKE_CURRENT_SOURCE_DIR}/xml/sounds.xml ${QOR_RESOURCES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${QOR_SOUNDS_STAMP}
+  DEPENDS qor_datagen ${CMAKE_CURRENT_SOURCE_DIR}/xml/sounds.xml
+  COMMENT "Generating the sounds of xml/sounds.xml" VERBATIM)
+list(APPEND QOR_DATA_OUTPUTS ${QOR_SOUNDS_STAMP})
 
 # Videos: two opaque cut-scene clips and clearing clips with their alpha in
 # the right half.
@@ -175,3 +174,6 @@ add_custom_command(OUTPUT ${QOR_PACK}
   COMMENT "Packing game.pack" VERBATIM)
 
 add_custom_target(qor_data ALL DEPENDS ${QOR_DATA_OUTPUTS} ${QOR_PACK})
+
+install(DIRECTORY ${QOR_RESOURCES_DIR} ${CMAKE_BINARY_DIR}/bin/Branch DESTINATION ${QOR_INSTALL_GAME_DIR})
+install(FILES ${QOR_PACK} DESTINATION ${QOR_INSTALL_GAME_DIR})

@@ -90,17 +90,42 @@ int Widget(const std::vector<std::string>& args)
     return 0;
 }
 
-// sound <name> <out.ogg>: the serial number comes from the name, so every
-// file has its own and the bytes never change between builds.
-int Sound(const std::vector<std::string>& args)
+// The serial number comes from the name, so every file has its own and the
+// bytes never change between builds.
+void WriteSound(const std::string& name, const std::string& path)
 {
-    NeedArgs(args, 2, "sound <name> <out.ogg>");
-    const SoundRecipe& recipe = FindSoundRecipe(args[1]);
+    const SoundRecipe& recipe = FindSoundRecipe(name);
     unsigned serial = 7u;
     for (char c : recipe.name)
         serial = serial * 31u + static_cast<unsigned char>(c);
-    WriteFileBytes(args[2], EncodeVorbis(SynthesizeSound(recipe.name), recipe.music ? 0.4f : 0.5f,
-                                         int(serial & 0x7FFFFFFFu)));
+    WriteFileBytes(path, EncodeVorbis(SynthesizeSound(recipe.name), recipe.music ? 0.4f : 0.5f,
+                                      int(serial & 0x7FFFFFFFu)));
+}
+
+// sound <name> <out.ogg>
+int Sound(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 2, "sound <name> <out.ogg>");
+    WriteSound(args[1], args[2]);
+    return 0;
+}
+
+// sounds <sounds.xml> <data folder>: every "sound" of the list, made from the
+// recipe of its name at its "path" below the data folder.
+int Sounds(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 2, "sounds <sounds.xml> <data folder>");
+    pugi::xml_document list;
+    if (!list.load_file(args[1].c_str()))
+        throw std::runtime_error("cannot read the sound list " + args[1]);
+    for (pugi::xml_node sound : list.document_element().children("sound"))
+    {
+        const std::string name = sound.attribute("name").value();
+        const std::string path = sound.attribute("path").value();
+        if (path.empty())
+            throw std::runtime_error("sound " + name + " has no path");
+        WriteSound(name, (std::filesystem::path(args[2]) / path).string());
+    }
     return 0;
 }
 
@@ -260,6 +285,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&)>>
         {"picture", Picture},
         {"font", Font},
         {"sound", Sound},
+        {"sounds", Sounds},
         {"video", Video},
         {"widget", Widget},
         {"trophy", Trophy},

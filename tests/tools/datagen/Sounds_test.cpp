@@ -1,7 +1,9 @@
+#include "Commands.h"
 #include "DataSet.h"
 #include "FileUtil.h"
 #include "SoundSynth.h"
 #include "VorbisWriter.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -161,4 +163,24 @@ TEST(VorbisWriter, RefusesUnsupportedFormats)
     pcm.channels = 3;
     EXPECT_THROW(datagen::EncodeVorbis(pcm, 0.4f, 1), std::runtime_error);
     EXPECT_THROW(datagen::FindSoundRecipe("no_such_sound"), std::invalid_argument);
+}
+
+// The build makes every sound of the list with one run that reads the list.
+TEST(SoundsCommand, MakesEveryListedSoundAtItsPathAndStopsAtAnUnknownName)
+{
+    qortest::TempFolder folder;
+    datagen::WriteFileText(folder.PathOf("list.xml"),
+                           "<sounds><sound name=\"button_click\" path=\"sounds/a/click.ogg\"/>"
+                           "<sound name=\"star_take\" path=\"star.ogg\"/></sounds>");
+    ASSERT_EQ(datagen::RunCommand({"sounds", folder.PathOf("list.xml"), folder.PathOf("data")}), 0);
+    EXPECT_EQ(DecodeAll(datagen::ReadFileBytes(folder.PathOf("data/sounds/a/click.ogg"))).frames,
+              (long long)datagen::RecipeFrames(datagen::FindSoundRecipe("button_click")));
+    EXPECT_GT(DecodeAll(datagen::ReadFileBytes(folder.PathOf("data/star.ogg"))).frames, 0);
+
+    datagen::WriteFileText(folder.PathOf("bad.xml"),
+                           "<sounds><sound name=\"no_such_sound\" path=\"x.ogg\"/></sounds>");
+    EXPECT_THROW(datagen::RunCommand({"sounds", folder.PathOf("bad.xml"), folder.PathOf("data")}),
+                 std::invalid_argument);
+    EXPECT_THROW(datagen::RunCommand({"sounds", folder.PathOf("missing.xml"), folder.PathOf("data")}),
+                 std::runtime_error);
 }

@@ -1,4 +1,0 @@
-namespace qortest
-{
-int g_supportLinked = 1;
-}

@@ -1,4 +1,5 @@
 #include "QOR/engine/COperatingSystem.h"
+#include "support/Skip.h"
 #include "support/TempFolder.h"
 #include "win32/Windows.h"
 
@@ -90,7 +91,7 @@ std::string ReadLine(int fd)
 TEST(GameEntry, SecondStartRaisesTheFirstAndClosingEndsWithOne)
 {
     if (access(kGame.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "the game is not built";
+        QOR_SKIP_OR_FAIL("the game is not built");
     qortest::TempFolder appData;
     setenv("QOR_INSTANCE_TAG", Tag().c_str(), 1); // for this process's own probes
     Child first = StartGame(appData.Path());

@@ -8,6 +8,7 @@
 #include "QOR/text/CStringTable.h"
 #include "support/DetachedEngine.h"
 #include "support/Printed.h"
+#include "support/Skip.h"
 
 #include <gtest/gtest.h>
 
@@ -292,7 +293,7 @@ TEST(CLabelObject, DrawsGlyphQuadsAtHalfAlpha)
 {
     LabelWorld w(true, 512, 384);
     if (!w.world.harness.Ready())
-        GTEST_SKIP() << "no OpenGL device";
+        QOR_SKIP_OR_FAIL("no OpenGL device");
     CLabelObject label("l");
     label.SetHotSpot(HS_UL);
     label.SetPositionF(-100, -50, 0);

@@ -5,6 +5,7 @@
 #include "QOR/gui/CListObject.h"
 #include "support/DetachedEngine.h"
 #include "support/Printed.h"
+#include "support/Skip.h"
 
 #include <gtest/gtest.h>
 
@@ -318,7 +319,7 @@ protected:
 TEST_F(ListPixelTest, ItemsOutsideTheBoxAreCutAndTheFrameClipComesBack)
 {
     if (!world.harness.Ready())
-        GTEST_SKIP() << "no OpenGL device";
+        QOR_SKIP_OR_FAIL("no OpenGL device");
     GuiServices services = GetGuiServices();
     services.stencil = &world.harness.stencil;
     SetGuiServices(services);

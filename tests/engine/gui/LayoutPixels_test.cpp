@@ -2,6 +2,7 @@
 
 #include "QOR/gui/CBaseObject.h"
 #include "support/Printed.h"
+#include "support/Skip.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(LayoutPixels, LayoutLoadedFromXmlDraws)
 {
     SpriteWorld world(true, 512, 384);
     if (!world.harness.Ready())
-        GTEST_SKIP() << "no OpenGL device";
+        QOR_SKIP_OR_FAIL("no OpenGL device");
     world.Png("images/red.png", 40, 40, 255, 0, 0);
     world.Png("images/green.png", 20, 20, 0, 255, 0);
     world.Png("images/white.png", 24, 24, 255, 255, 255);

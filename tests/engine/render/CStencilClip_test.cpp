@@ -1,4 +1,5 @@
 #include "support/RenderHarness.h"
+#include "support/Skip.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ TEST(CStencilClip, SavedRectanglesComeBackAndNoneTurnsClippingOff)
 {
     RenderHarness h(true, 512, 384);
     if (!h.Ready())
-        GTEST_SKIP() << "no OpenGL device";
+        QOR_SKIP_OR_FAIL("no OpenGL device");
     h.render.BeginFrame();
     h.stencil.Begin();
     QOR::Transform right;

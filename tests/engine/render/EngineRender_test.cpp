@@ -4,6 +4,7 @@
 
 #include "d3d9/GlReadback.h"
 #include "d3d9/RecordingDevice.h"
+#include "support/Skip.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(EngineRender, StartUpMakesTheDeviceAndAFrameClipsToTheLayoutArea)
     e.RunStartUp();
     std::string out = testing::internal::GetCapturedStdout();
     if (!e.m_Render.CanDraw())
-        GTEST_SKIP() << "no OpenGL device: " << out;
+        QOR_SKIP_OR_FAIL("no OpenGL device: " << out);
     EXPECT_NE(out.find("Info: Try to create HAL HARDWARE\n"), std::string::npos);
     EXPECT_EQ(out.find("Try to create HAL SOFTWARE"), std::string::npos);
     EXPECT_EQ(e.m_Render.GetViewSize().y, 768.0f);

@@ -1,4 +1,5 @@
 #include "support/RenderHarness.h"
+#include "support/Skip.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace
 {
 #define REQUIRE_GL(h)                                                                                        \
     if (!(h).Ready())                                                                                        \
-    GTEST_SKIP() << "no OpenGL device"
+    QOR_SKIP_OR_FAIL("no OpenGL device")
 
 TEST(RenderPixels, UntexturedQuadDrawsItsVertexColourOnBlack)
 {

@@ -1,3 +1,4 @@
+#include "support/Skip.h"
 #include "support/TheoraFixture.h"
 #include "support/Wait.h"
 #include "theora/TheoraVideoClip.h"
@@ -478,5 +479,5 @@ TEST(TheoraVideoClip, PlaysTheGeneratedDataClipsToTheirEnd)
         ++played;
     }
     if (played == 0)
-        GTEST_SKIP() << "no generated data set";
+        QOR_SKIP_OR_FAIL("no generated data set");
 }

@@ -105,7 +105,7 @@ TEST(NamedMutex, SecondInstanceFindsAndRaisesTheFirstWindow)
     int before = win32::GetRaiseRequestCount();
 
     std::string env = "QOR_SECOND_INSTANCE_OF=" + std::string(name.begin(), name.end());
-    pid_t child = SpawnSelf("SecondInstance.Run", env);
+    pid_t child = SpawnSelf("SecondInstanceChildProcess.Run", env);
     ASSERT_GT(child, 0);
     EXPECT_EQ(WaitPumping(child), 0);
     MSG m{};
@@ -116,7 +116,7 @@ TEST(NamedMutex, SecondInstanceFindsAndRaisesTheFirstWindow)
 }
 
 // The child side of the test above; does nothing in an ordinary run.
-TEST(SecondInstance, Run)
+TEST(SecondInstanceChildProcess, Run)
 {
     const char* name = std::getenv("QOR_SECOND_INSTANCE_OF");
     if (!name)
@@ -138,7 +138,7 @@ TEST(NamedMutex, VanishesWhenItsHolderIsKilled)
                         "/mutex-holder-" + std::to_string(getpid());
     std::remove(ready.c_str());
     std::string env = "QOR_HOLD_MUTEX=" + std::string(name.begin(), name.end()) + ":" + ready;
-    pid_t child = SpawnSelf("MutexHolder.Run", env);
+    pid_t child = SpawnSelf("MutexHolderChildProcess.Run", env);
     ASSERT_GT(child, 0);
     bool held = qortest::WaitUntil([&] { return access(ready.c_str(), F_OK) == 0; }, 30.0,
                                    std::chrono::milliseconds(10));
@@ -156,7 +156,7 @@ TEST(NamedMutex, VanishesWhenItsHolderIsKilled)
 }
 
 // The child side of the test above: holds the mutex until killed.
-TEST(MutexHolder, Run)
+TEST(MutexHolderChildProcess, Run)
 {
     const char* arg = std::getenv("QOR_HOLD_MUTEX");
     if (!arg)

@@ -1,11 +1,14 @@
 #pragma once
+#include "support/Skip.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 // The generated data set lives beside the game executable; builds made with
-// the data switched off have none, and the tests that read it skip.
+// the data switched off have none, and the tests that read it skip (or fail,
+// where skips are failures).
 inline std::string DataSetRoot()
 {
     return std::string(QOR_BINARY_DIR) + "/bin/Resources/";
@@ -15,5 +18,5 @@ inline std::string DataSetRoot()
     do                                                                                                       \
     {                                                                                                        \
         if (!std::filesystem::exists(DataSetRoot() + "xml/config.xml"))                                      \
-            GTEST_SKIP() << "no generated data set in " << DataSetRoot();                                    \
+            QOR_SKIP_OR_FAIL("no generated data set in " << DataSetRoot());                                  \
     } while (0)

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target qor qor_data
-exec build/bin/qor
+# A tree of its own: the tests' warnings-as-errors tree (build/) stays apart.
+cmake --preset run >/dev/null
+cmake --build --preset run -j "$(nproc)"
+exec build-run/bin/qor

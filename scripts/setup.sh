@@ -3,7 +3,7 @@
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 pkgs=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev git
   libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libgl-dev
   libopenal-dev libopenal1 libvorbis-dev libogg-dev libtheora-dev libyuv-dev
   libpng-dev zlib1g-dev libjpeg62-turbo-dev libpugixml-dev liblua5.2-dev

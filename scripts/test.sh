@@ -1,36 +1,42 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the same suite under
-# AddressSanitizer + UndefinedBehaviorSanitizer, the threaded tests under
-# ThreadSanitizer, the fuzz targets for a bounded
-# number of inputs, and the benchmarks (whose figures are printed, never judged).
+# Sets up, checks the sources, builds and runs every test: the normal build,
+# the same suite under AddressSanitizer + UndefinedBehaviorSanitizer, the
+# threaded tests under ThreadSanitizer, the fuzz targets for a bounded number
+# of inputs, and the benchmarks (whose figures are printed, never judged).
+# Each tree is a CMake preset of its own (CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/setup.sh
-jobs=$(nproc)
+jobs=${QOR_JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# A test that would skip for lack of OpenGL, the data set or the game fails here.
+export QOR_NO_SKIPS=1
+
+echo "== source checks (formatting, include boundary)"
+bash scripts/check-sources.sh
 
 echo "== build"
-cmake -S . -B build -G Ninja -DQOR_WERROR=ON >/dev/null
-cmake --build build -j "$jobs"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
 echo "== tests"
-ctest --test-dir build -j "$jobs" --output-on-failure
+ctest --preset default -j "$jobs"
 
 echo "== tests under sanitizers"
-cmake -S . -B build-asan -G Ninja -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan -j "$jobs" --output-on-failure
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
 
 echo "== threaded tests under ThreadSanitizer"
 # The suites whose code runs on more than one thread: the resource and sound
 # loaders, the video worker, texture uploads from another thread, the
 # single-instance server and the signal flag. A new threaded suite joins here.
 tsan_tests='^(CResourceManager|CPackFile|CSoundManager[A-Za-z]*|TheoraVideoClip|TheoraClipSound|CGameEngineVideo|VideoObjectTest|VideoObjectWithoutEngine|PlayVideoActionTest|RenderPixels|NamedMutex|QueueTest|CThread|GameEntry|CScenePreloader)\.'
-cmake -S . -B build-tsan -G Ninja -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build-tsan -j "$jobs"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
 # llvmpipe renders on the calling thread, so the GL driver runs no threads of
 # its own and no race inside it needs suppressing.
 LP_NUM_THREADS=0 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
@@ -38,9 +44,8 @@ LP_NUM_THREADS=0 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 
 if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz"
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQOR_FUZZ=ON -DQOR_BUILD_TESTS=OFF \
-    -DQOR_BUILD_BENCH=OFF -DQOR_BUILD_DATA=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
   for f in build-fuzz/fuzz/*_fuzz; do
     name=$(basename "$f")
     corpus=$(mktemp -d)

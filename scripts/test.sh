@@ -10,7 +10,11 @@ root=$(pwd)
 bash scripts/setup.sh
 jobs=${QOR_JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The sanitizers' record of the dynamic TLS of libraries loaded at run time
+# (the GL driver's) goes wrong with this glibc in some load orders and the
+# leak check then crashes at exit; without it that TLS is simply no root, so
+# no leak can hide behind it.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # A test that would skip for lack of OpenGL, the data set or the game fails here.

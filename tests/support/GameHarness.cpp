@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -135,6 +136,8 @@ void GameHarness::WriteResource(const std::string& relative, const std::string& 
 
 void GameHarness::SetConfig(const std::string& key, const std::string& type, const std::string& value)
 {
+    if (key == "locale")
+        m_LocaleSet = true;
     const std::string path = MakeOwnFile("xml/config.xml");
     pugi::xml_document doc;
     doc.load_file(path.c_str());
@@ -160,10 +163,21 @@ void GameHarness::SetStartScene(const std::string& scene)
     m_StartSceneSet = true;
 }
 
+namespace
+{
+std::string ScreenshotLocale()
+{
+    const char* locale = std::getenv("QOR_SCREENSHOT_LOCALE");
+    return locale ? locale : "";
+}
+} // namespace
+
 void GameHarness::Start()
 {
     if (!m_StartSceneSet)
         SetStartScene("");
+    if (!m_LocaleSet && !ScreenshotLocale().empty())
+        SetConfig("locale", "string", ScreenshotLocale());
     QOR::CGameEngine& engine = Engine();
     game::PrepareGame(engine);
     engine.RunStartUp();
@@ -348,7 +362,7 @@ std::string GameHarness::SaveScreenshot(const std::string& name)
     }
     fs::path path = name;
     if (!path.is_absolute())
-        path = fs::path(QOR_SUPPORT_BINARY_DIR) / "screenshots" / name;
+        path = fs::path(QOR_SUPPORT_BINARY_DIR) / "screenshots" / ScreenshotLocale() / name;
     if (path.extension() != ".png")
         path += ".png";
     fs::create_directories(path.parent_path());

@@ -114,6 +114,8 @@ public:
     uint32_t PixelAt(POINT p);
     // Draws a frame and saves it as a PNG under the build's "screenshots"
     // folder (or at an absolute path). Returns the path written, or "".
+    // QOR_SCREENSHOT_LOCALE=ru in the environment starts every game whose
+    // test sets no locale in Russian and saves under "screenshots/ru".
     std::string SaveScreenshot(const std::string& name);
 
 private:
@@ -123,6 +125,7 @@ private:
     EngineHarness m_Host;
     std::string m_StartScene;
     bool m_StartSceneSet = false;
+    bool m_LocaleSet = false;
     bool m_Started = false;
 };
 } // namespace qortest

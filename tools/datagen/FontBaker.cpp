@@ -103,7 +103,13 @@ BakedFont BakeFont(const std::string& ttfPath, int pixelSize, const std::vector<
     font.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     font.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     font.lineHeight = int((face->size->metrics.height + 32) >> 6);
-    font.base = int((face->size->metrics.ascender + 32) >> 6);
+    // A label centred on a point puts its line top half the font size above
+    // it: the baseline goes half a cap height below the point, so capitals
+    // and figures sit in the middle of a button.
+    int capHeight = int((face->size->metrics.ascender + 32) >> 6) * 7 / 10;
+    if (FT_Load_Char(face.get(), 'H', FT_LOAD_RENDER) == 0 && face->glyph->bitmap.rows > 0)
+        capHeight = face->glyph->bitmap_top;
+    font.base = pixelSize / 2 + (capHeight + 1) / 2;
 
     std::vector<unsigned> sorted = characters;
     std::sort(sorted.begin(), sorted.end());
@@ -118,17 +124,25 @@ BakedFont BakeFont(const std::string& ttfPath, int pixelSize, const std::vector<
         if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER) != 0)
             continue;
         const FT_GlyphSlot slot = face->glyph;
+        // The label draws a glyph's image where its pen stands and moves the
+        // pen by xoffset + xadvance + the font's letter spacing, so the image
+        // carries the left bearing as blank columns and the advance is told
+        // net of the spacing. A glyph reaching left of its pen keeps its
+        // overhang inside the image and sits that much to the right.
+        const int inkWidth = int(slot->bitmap.width);
+        const int lead = inkWidth > 0 ? std::max(slot->bitmap_left, 0) : 0;
+        const int advance = int((slot->advance.x + 32) >> 6);
         Bitmap b;
         b.glyph.id = code;
-        b.glyph.width = int(slot->bitmap.width);
+        b.glyph.width = inkWidth > 0 ? lead + inkWidth : 0;
         b.glyph.height = int(slot->bitmap.rows);
-        b.glyph.xoffset = slot->bitmap_left;
+        b.glyph.xoffset = 0;
         b.glyph.yoffset = font.base - slot->bitmap_top;
-        b.glyph.xadvance = int((slot->advance.x + 32) >> 6);
-        b.alpha.resize(static_cast<size_t>(b.glyph.width) * b.glyph.height);
+        b.glyph.xadvance = advance - std::min(slot->bitmap_left, 0) - kLabelLetterSpacing;
+        b.alpha.assign(static_cast<size_t>(b.glyph.width) * b.glyph.height, 0);
         for (int y = 0; y < b.glyph.height; ++y)
-            for (int x = 0; x < b.glyph.width; ++x)
-                b.alpha[static_cast<size_t>(y) * b.glyph.width + x] =
+            for (int x = 0; x < inkWidth; ++x)
+                b.alpha[static_cast<size_t>(y) * b.glyph.width + lead + x] =
                     slot->bitmap.buffer[y * slot->bitmap.pitch + x];
         bitmaps.push_back(std::move(b));
     }

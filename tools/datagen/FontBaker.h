@@ -36,8 +36,13 @@ struct BakedFont
 // Russian alphabet and the typographic marks the texts use.
 std::vector<unsigned> GameCharacterSet();
 
+// The letter spacing every font hands its labels: one pixel after each glyph.
+constexpr int kLabelLetterSpacing = 1;
+
 // Rasterises the characters of the TrueType file at the pixel size into one
-// page: white glyphs whose alpha is the coverage. Characters the face lacks
+// page: white glyphs whose alpha is the coverage. Each glyph's image starts
+// at its pen position, xoffset is 0 and xadvance plus kLabelLetterSpacing is
+// the face's advance, so labels space text as FreeType does. Characters the face lacks
 // are left out. Throws std::runtime_error when the face cannot be opened or
 // the glyphs do not fit a 2048 x 2048 page.
 BakedFont BakeFont(const std::string& ttfPath, int pixelSize, const std::vector<unsigned>& characters);

@@ -2,6 +2,10 @@
 #include "FontBaker.h"
 #include "PngFile.h"
 
+#include "QOR/gui/CContainerObject.h"
+#include "QOR/gui/CLabelObject.h"
+#include "QOR/text/CFontManager.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -72,7 +76,7 @@ TEST(GeneratedFonts, GlyphMetricsAndPixelsMatchFreeType)
         EXPECT_EQ(Attr(font.child("info"), "size"), fc.size);
 
         FreeTypeFace ft(std::string(QOR_FONT_DIR) + "/" + fc.face, fc.size);
-        const int base = int((ft.face->size->metrics.ascender + 32) >> 6);
+        const int base = Attr(common, "base");
         EXPECT_EQ(Attr(common, "lineHeight"), int((ft.face->size->metrics.height + 32) >> 6));
 
         int previous = -1, count = 0;
@@ -85,16 +89,16 @@ TEST(GeneratedFonts, GlyphMetricsAndPixelsMatchFreeType)
             ++count;
             ASSERT_EQ(FT_Load_Char(ft.face, FT_ULong(id), FT_LOAD_RENDER), 0);
             const FT_GlyphSlot g = ft.face->glyph;
-            ASSERT_EQ(Attr(ch, "width"), int(g->bitmap.width));
+            // The image starts at the pen: the left bearing is blank columns.
+            const int lead = g->bitmap.width > 0 ? std::max(g->bitmap_left, 0) : 0;
+            ASSERT_EQ(Attr(ch, "width"), g->bitmap.width > 0 ? lead + int(g->bitmap.width) : 0);
             ASSERT_EQ(Attr(ch, "height"), int(g->bitmap.rows));
-            EXPECT_EQ(Attr(ch, "xoffset"), g->bitmap_left);
             EXPECT_EQ(Attr(ch, "yoffset"), base - g->bitmap_top);
-            EXPECT_EQ(Attr(ch, "xadvance"), int((g->advance.x + 32) >> 6));
             const int x = Attr(ch, "x"), y = Attr(ch, "y");
-            for (unsigned row = 0; row < g->bitmap.rows; ++row)
-                for (unsigned col = 0; col < g->bitmap.width; ++col)
-                    ASSERT_EQ(page.Get(x + int(col), y + int(row)).a,
-                              g->bitmap.buffer[row * g->bitmap.pitch + col])
+            for (int row = 0; row < int(g->bitmap.rows); ++row)
+                for (int col = 0; col < Attr(ch, "width"); ++col)
+                    ASSERT_EQ(page.Get(x + col, y + row).a,
+                              col < lead ? 0 : g->bitmap.buffer[row * g->bitmap.pitch + col - lead])
                         << "pixel " << col << "," << row;
         }
         EXPECT_EQ(count, Attr(font.child("chars"), "count"));
@@ -129,6 +133,86 @@ TEST(GeneratedFonts, FontListNamesEveryFontAndTheDefaultFont)
     }
     EXPECT_EQ(listed.count("arial_bold_36"), 1u);
     EXPECT_EQ(listed.size(), std::size(kFonts));
+}
+
+// A word laid out by the engine's label from a baked font puts every glyph
+// where FreeType's own pen, with its kerning, puts it, and measures the sum
+// of FreeType's advances; the space between words is the label's own.
+TEST(FontBaker, LabelsSpaceWordsAsFreeTypeDoes)
+{
+    const struct
+    {
+        const char* face;
+        int size;
+        const wchar_t* word;
+    } cases[] = {
+        {"DejaVuSans-Bold.ttf", 36, L"Annabelle"},  {"DejaVuSans-Bold.ttf", 28, L"Menu"},
+        {"DejaVuSans-Bold.ttf", 24, L"14"},         {"DejaVuSans-Bold.ttf", 28, L"AVATAR"},
+        {"DejaVuSans.ttf", 18, L"Wolfy"},           {"DejaVuSans.ttf", 24, L"\u0412\u0440\u0435\u043C\u044F"},
+        {"DejaVuSerif-Bold.ttf", 36, L"Patchwork"}, {"DejaVuSans-Bold.ttf", 48, L"jigsaw"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string path = std::string(QOR_FONT_DIR) + "/" + c.face;
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size));
+        const datagen::BakedFont baked = datagen::BakeFont(path, c.size, datagen::GameCharacterSet());
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(datagen::BmFontXml(baked, "page.png").c_str()));
+        QOR::FontDescription font;
+        QOR::CFontManager::ParseDescription(doc, font);
+        QOR::CLabelObject label("word");
+        label.SetHotSpot(QOR::HS_UL);
+        label.SetFont(&font, c.word);
+
+        // FreeType's pen, with its kerning; a glyph reaching left of its pen
+        // keeps the overhang in its image and moves the rest of the word right.
+        FreeTypeFace ft(path, c.size);
+        std::vector<int> expected;
+        int pen = 0, overhang = 0;
+        FT_UInt previous = 0;
+        for (const wchar_t* p = c.word; *p; ++p)
+        {
+            const FT_UInt index = FT_Get_Char_Index(ft.face, FT_ULong(*p));
+            FT_Vector k{};
+            if (previous)
+                FT_Get_Kerning(ft.face, previous, index, FT_KERNING_DEFAULT, &k);
+            pen += int(std::lround(double(k.x) / 64.0));
+            ASSERT_EQ(FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER), 0);
+            expected.push_back(pen + overhang);
+            pen += int((ft.face->glyph->advance.x + 32) >> 6);
+            overhang += std::max(-ft.face->glyph->bitmap_left, 0);
+            previous = index;
+        }
+        std::vector<int> drawn;
+        for (QOR::CBaseObject* sprite : label.GetContainer()->GetChildren())
+            drawn.push_back(int(sprite->GetPosition().x));
+        EXPECT_EQ(drawn, expected);
+        EXPECT_EQ(label.GetRunWidth(0, int(expected.size())), float(pen + overhang));
+    }
+}
+
+// Capitals and figures of a label centred on a point are centred on it.
+TEST(FontBaker, CapitalsCentreOnAMidLabelsPoint)
+{
+    for (const char* face : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf", "DejaVuSerif-Bold.ttf"})
+        for (int size : {18, 24, 28, 36, 48})
+        {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(size));
+            const datagen::BakedFont baked =
+                datagen::BakeFont(std::string(QOR_FONT_DIR) + "/" + face, size, datagen::GameCharacterSet());
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_string(datagen::BmFontXml(baked, "page.png").c_str()));
+            QOR::FontDescription font;
+            QOR::CFontManager::ParseDescription(doc, font);
+            QOR::CLabelObject label("mid");
+            label.SetFont(&font, L"H8");
+            for (QOR::CBaseObject* sprite : label.GetContainer()->GetChildren())
+            {
+                const float middle = label.GetContainer()->GetPosition().y + sprite->GetPosition().y +
+                                     sprite->GetSize().y * 0.5f;
+                EXPECT_LE(std::fabs(middle), 1.0f);
+            }
+        }
 }
 
 TEST(FontBaker, PacksGlyphsWithoutOverlapCoveringLatinAndCyrillic)

@@ -4,6 +4,8 @@
 # output has its own rule, so a build remakes only what changed.
 set(QOR_RESOURCES_DIR ${CMAKE_BINARY_DIR}/bin/Resources)
 set(QOR_DATA_OUTPUTS "")
+# The rounded face the game's name on its badge is cut from.
+set(QOR_LOGO_FACE /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
 
 file(GLOB_RECURSE QOR_DATA_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_CURRENT_SOURCE_DIR}/*)
@@ -59,8 +61,11 @@ qor_data_font(serif_bold_36 DejaVuSerif-Bold.ttf 36)
 # Pictures.
 qor_data_picture(images/cursor.png cursor 32 32 0)
 qor_data_picture(images/edition_badge_desktop.png logo 64 64 3)
-qor_data_picture(localization/en/logo.png logo 256 256 1)
-qor_data_picture(localization/ru/logo.png logo 256 256 2)
+foreach(lang en ru)
+  qor_data_rule(OUTPUTS localization/${lang}/logo.png
+    ARGS logo ${QOR_LOGO_FACE} ${lang} 520 340 localization/${lang}/logo.png DEPENDS ${QOR_LOGO_FACE})
+endforeach()
+qor_data_picture(images/bg/title.png title_quilt 1366 768 1)
 # The cloths under the level's workspace, one per "bg_color" of the levels.
 foreach(bg blue green red night sand)
   qor_data_picture(images/bg/${bg}.png table_${bg} 1366 768 1)

@@ -7,7 +7,7 @@ pkgs=(
   libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libgl-dev
   libopenal-dev libopenal1 libvorbis-dev libogg-dev libtheora-dev libyuv-dev
   libpng-dev zlib1g-dev libjpeg62-turbo-dev libpugixml-dev liblua5.2-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-comfortaa
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 missing=()

@@ -4,6 +4,7 @@
 #include "FileUtil.h"
 #include "FontBaker.h"
 #include "LevelSet.h"
+#include "LogoPainter.h"
 #include "MapMaker.h"
 #include "Painter.h"
 #include "PieceCutter.h"
@@ -62,6 +63,14 @@ int Picture(const std::vector<std::string>& args)
 {
     NeedArgs(args, 5, "picture <kind> <width> <height> <seed> <out.png>");
     WritePng(args[5], PaintPicture(args[1], ToInt(args[2]), ToInt(args[3]), unsigned(ToInt(args[4]))));
+    return 0;
+}
+
+// logo <face.ttf> <en|ru> <width> <height> <out.png>
+int Logo(const std::vector<std::string>& args)
+{
+    NeedArgs(args, 5, "logo <face.ttf> <en|ru> <width> <height> <out.png>");
+    WritePng(args[5], PaintLogo(args[1], args[2], ToInt(args[3]), ToInt(args[4])));
     return 0;
 }
 
@@ -284,6 +293,7 @@ const std::map<std::string, std::function<int(const std::vector<std::string>&)>>
         {"level", Level},
         {"picture", Picture},
         {"font", Font},
+        {"logo", Logo},
         {"sound", Sound},
         {"sounds", Sounds},
         {"video", Video},

@@ -1163,6 +1163,61 @@ Image SewnStillLife(int w, int h, Rng& rng)
     return cv.ToImage();
 }
 
+// ---- The title screen ---------------------------------------------------
+
+// A quilt spread over the whole screen, a little turned: blocks of many kinds
+// in soft colours, so the badge and the menu stand out in front of it.
+Image TitleQuilt(int w, int h, Rng& rng)
+{
+    const float u = float(h) / 540.0f;
+    const std::vector<Col> scheme{c::rose, c::sage,  c::mustard, c::denim,
+                                  c::teal, c::coral, c::plum,    c::moss};
+    auto soft = [](Col k) { return Lerp(k, c::linen, 0.3f); };
+    Canvas cv(w, h, c::linen);
+    Fabric sash = Cloth(rng, c::cream, Tint(c::cream, 0.9f), Print::Dots, 9 * u);
+    cv.Sew({Rect(-20, -20, float(w) + 40, float(h) + 40)}, sash, Ground(u, 2, 18));
+
+    const float s = 112 * u, gap = 16 * u, turn = -0.05f;
+    const Pt centre{float(w) / 2, float(h) / 2};
+    Finish piece = Applique(u);
+    piece.stitchInset = 0;
+    piece.shadow = 0.2f;
+    piece.shadowOffset = std::max(1.0f, 1.5f * u);
+    piece.puff = 6 * u;
+    Finish back = piece;
+    back.shadow = 0.35f;
+    back.shadowOffset = 4 * u;
+    auto place = [&](Contour c) { return Turned(std::move(c), centre, turn); };
+    const int cols = int(float(w) / (s + gap)) + 3, rows = int(float(h) / (s + gap)) + 3;
+    const float ox = centre.x - float(cols) * (s + gap) / 2, oy = centre.y - float(rows) * (s + gap) / 2;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i)
+        {
+            const float x = ox + float(i) * (s + gap), y = oy + float(j) * (s + gap);
+            std::vector<Fabric> cloths;
+            const Col light = rng.Unit() < 0.6f ? c::white : Tint(soft(Pick(rng, scheme)), 1.5f);
+            cloths.push_back(Cloth(rng, light, Tint(light, 0.9f), Print::Ditsy, 11 * u));
+            const Col a = soft(Pick(rng, scheme));
+            Col b = soft(Pick(rng, scheme));
+            if (b.r == a.r && b.g == a.g)
+                b = Tint(a, 0.75f);
+            cloths.push_back(AnyPrint(rng, a, b, u));
+            cloths.push_back(AnyPrint(rng, b, a, u));
+            cloths.push_back(AnyPrint(rng, soft(Pick(rng, scheme)), light, u));
+            cv.Sew({place(Rect(x, y, s, s))}, cloths[0], back);
+            for (const Piece& p : Block(rng.Int(0, 6), x, y, s, rng))
+                cv.Sew({place(p.outline)}, cloths[size_t(std::min(p.cloth, 3))], piece);
+            Contour edge = place(Rect(x + 5 * u, y + 5 * u, s - 10 * u, s - 10 * u));
+            edge.push_back(edge.front());
+            cv.Stitch(edge, c::cream, std::max(2.0f, 6 * u), std::max(1.5f, 4 * u), std::max(0.8f, 1.2f * u));
+        }
+    cv.Vignette({float(w) * 0.45f, float(h) * 0.45f}, 0.55f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            cv.Multiply(x, y, 0.9f);
+    return cv.ToImage();
+}
+
 // ---- Tables under the workspace ----------------------------------------
 
 Image Table(int w, int h, Rng& rng, Col ground, Print print, int quilt, float gap)
@@ -1216,6 +1271,7 @@ const std::vector<SewnKind>& SewnKinds()
         {"table_red", TableRed},
         {"table_night", TableNight},
         {"table_sand", TableSand},
+        {"title_quilt", TitleQuilt},
     };
     return kinds;
 }

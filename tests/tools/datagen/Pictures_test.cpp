@@ -1,5 +1,6 @@
 #include "DataSet.h"
 #include "FileUtil.h"
+#include "LogoPainter.h"
 #include "Painter.h"
 #include "PngFile.h"
 
@@ -29,6 +30,24 @@ TEST(Pictures, BadRequestsAreErrors)
     auto truncated = datagen::EncodePng(datagen::PaintPicture("quilt", 40, 40, 0));
     truncated.resize(truncated.size() / 2);
     EXPECT_THROW(datagen::DecodePng(truncated), std::runtime_error);
+}
+
+// The badge lies on whatever screen shows it: clear round it, solid in the
+// middle, and its words are the language's own.
+TEST(Pictures, LogoIsABadgeInEachLanguage)
+{
+    const std::string face = std::string(QOR_FONT_DIR) + "/DejaVuSans-Bold.ttf";
+    const datagen::Image en = datagen::PaintLogo(face, "en", 260, 170);
+    const datagen::Image ru = datagen::PaintLogo(face, "ru", 260, 170);
+    for (const datagen::Image* logo : {&en, &ru})
+    {
+        for (const auto& [x, y] : {std::pair{0, 0}, {259, 0}, {0, 169}, {259, 169}})
+            EXPECT_EQ(logo->Get(x, y).a, 0) << x << "," << y;
+        EXPECT_EQ(logo->Get(130, 60).a, 255);
+    }
+    EXPECT_NE(en.Pixels(), ru.Pixels());
+    EXPECT_THROW(datagen::PaintLogo(face, "de", 260, 170), std::invalid_argument);
+    EXPECT_THROW(datagen::PaintLogo("/nonexistent/face.ttf", "en", 260, 170), std::runtime_error);
 }
 
 // The engine refuses a PNG without an alpha channel, so every picture of the

@@ -53,6 +53,12 @@ Box InkOf(QOR::CLabelObject* label)
     return ink;
 }
 
+std::string Print(const Box& b)
+{
+    return "(" + std::to_string(int(b.left)) + "," + std::to_string(int(b.top)) + ")-(" +
+           std::to_string(int(b.right)) + "," + std::to_string(int(b.bottom)) + ")";
+}
+
 std::string PathOf(QOR::CBaseObject* o)
 {
     std::string p;
@@ -123,15 +129,16 @@ void CheckLayout(QOR::CBaseObject* root)
         {
             continue;
         }
-        const std::string where = PathOf(label);
+        const std::string where = PathOf(label) + " " + Print(ink);
         QOR::CBaseObject* box = label->GetParent();
         while (box && box != root && !HasArea(box))
             box = box->GetParent();
         if (auto* button = dynamic_cast<QOR::CButtonObject*>(box))
         {
-            // Inside the padded body of a button, clear of its rounded ends.
-            const float margin = button->GetSize().x >= 100 ? 12.0f : 4.0f;
-            EXPECT_TRUE(Inside(ink, BoxOf(button), margin, 4.0f)) << where << ": text wider than its button";
+            // Inside the stitch that runs round a button's padded body.
+            const Box b = BoxOf(button);
+            const float margin = 5.0f + 0.09f * std::min(b.right - b.left, b.bottom - b.top);
+            EXPECT_TRUE(Inside(ink, b, margin, 3.0f)) << where << ": text wider than its button " << Print(b);
         }
         else if (box && box != root)
         {
@@ -143,7 +150,9 @@ void CheckLayout(QOR::CBaseObject* root)
         }
         for (std::size_t j = i + 1; j < labels.size(); ++j)
         {
-            if (labels[j]->GetParent() == label->GetParent())
+            // Labels at one place are alternatives shown one at a time.
+            const bool alternatives = labels[j]->GetPosition() == label->GetPosition();
+            if (labels[j]->GetParent() == label->GetParent() && !alternatives)
             {
                 EXPECT_TRUE(Apart(ink, InkOf(labels[j]))) << where << ": overlaps " << labels[j]->GetName();
             }

@@ -159,7 +159,8 @@ endforeach()
 foreach(frame RANGE 1 20)
   list(APPEND map_pictures images/quiltora/buttons/level/anim/${frame}.png)
 endforeach()
-qor_data_rule(OUTPUTS ${map_pictures} ARGS map_pictures ${QOR_MAP_RECIPE} DEPENDS ${QOR_MAP_RECIPE})
+qor_data_rule(OUTPUTS ${map_pictures} ARGS map_pictures ${QOR_MAP_RECIPE} ${CMAKE_CURRENT_SOURCE_DIR}/xml/config.xml
+  DEPENDS ${QOR_MAP_RECIPE} ${CMAKE_CURRENT_SOURCE_DIR}/xml/config.xml)
 qor_data_rule(OUTPUTS xml/screens/map/map.xml xml/screens/map/map_destroy_config.xml
     xml/screens/map/map_video_config.xml
   ARGS map_files ${QOR_MAP_RECIPE} ${CMAKE_CURRENT_SOURCE_DIR}/xml/config.xml

@@ -279,8 +279,20 @@ int MapFilesCommand(const std::vector<std::string>& args)
 // the level marker's frames, into the current folder.
 int MapPicturesCommand(const std::vector<std::string>& args)
 {
-    NeedArgs(args, 1, "map_pictures <recipe.xml>");
-    WriteMapPictures(ParseMapRecipe(ReadFileText(args[1])), "");
+    if (args.size() != 2)
+        NeedArgs(args, 2, "map_pictures <recipe.xml> [config.xml]");
+    int levels = 0;
+    if (args.size() > 2)
+    {
+        pugi::xml_document config;
+        if (!config.load_string(ReadFileText(args[2]).c_str()))
+            throw std::invalid_argument("config is not XML: " + args[2]);
+        levels = config.child("config")
+                     .find_child_by_attribute("element", "id", "levels_count")
+                     .attribute("value")
+                     .as_int();
+    }
+    WriteMapPictures(ParseMapRecipe(ReadFileText(args[1])), "", levels);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "LevelPictures.h"
 
 #include "Fabric.h"
+#include "SewnKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@ namespace datagen
 namespace
 {
 using namespace fabric;
+using namespace kit;
 namespace c = fabric::colour;
 constexpr float kPi = 3.14159265f;
 
@@ -24,12 +26,14 @@ Col Pick(Rng& rng, std::initializer_list<Col> from)
     return from.begin()[rng.Int(0, int(from.size()) - 1)];
 }
 
-Col Tint(Col a, float k)
+} // namespace
+
+Col kit::Tint(Col a, float k)
 {
     return k >= 1 ? Lerp(a, c::white, k - 1) : Scale(a, k);
 }
 
-Fabric Cloth(Rng& rng, Col ground, Col ink, Print print, float scale, float angle = 0)
+Fabric kit::Cloth(Rng& rng, Col ground, Col ink, Print print, float scale, float angle)
 {
     Fabric f;
     f.ground = ground;
@@ -42,13 +46,13 @@ Fabric Cloth(Rng& rng, Col ground, Col ink, Print print, float scale, float angl
     return f;
 }
 
-Fabric Plain(Rng& rng, Col ground)
+Fabric kit::Plain(Rng& rng, Col ground)
 {
     return Cloth(rng, ground, ground, Print::Solid, 10);
 }
 
 // A print chosen for the cloth, its ink a shade of the ground or a partner.
-Fabric AnyPrint(Rng& rng, Col ground, Col partner, float u)
+Fabric kit::AnyPrint(Rng& rng, Col ground, Col partner, float u)
 {
     static const std::vector<Print> prints{Print::Solid,  Print::Dots,  Print::Gingham, Print::Stripes,
                                            Print::Ditsy,  Print::Stars, Print::Plaid,   Print::Checks,
@@ -66,7 +70,7 @@ Fabric AnyPrint(Rng& rng, Col ground, Col partner, float u)
     return f;
 }
 
-Finish Applique(float u)
+Finish kit::Applique(float u)
 {
     Finish f;
     f.puff = 7 * u;
@@ -79,7 +83,7 @@ Finish Applique(float u)
     return f;
 }
 
-Finish Ground(float u, int quilt, float gap)
+Finish kit::Ground(float u, int quilt, float gap)
 {
     Finish f = Applique(u);
     f.stitchInset = 0;
@@ -90,6 +94,9 @@ Finish Ground(float u, int quilt, float gap)
     f.stitchGap = std::max(1.5f, 5 * u);
     return f;
 }
+
+namespace
+{
 
 // The binding round every quilt: a strip of cloth with a stitched seam.
 void Bind(Canvas& cv, const Fabric& fabric, float u)
@@ -134,10 +141,15 @@ struct Piece
     int cloth; // 0 the block's ground, 1.. its prints
 };
 
-Contour Tri(float ax, float ay, float bx, float by, float cx, float cy)
+} // namespace
+
+Contour kit::Tri(float ax, float ay, float bx, float by, float cx, float cy)
 {
     return {{ax, ay}, {bx, by}, {cx, cy}};
 }
+
+namespace
+{
 
 // Half-square triangles: the square (x, y, s) split along a diagonal.
 void HalfSquare(std::vector<Piece>& out, float x, float y, float s, int turn, int a, int b)
@@ -442,7 +454,9 @@ void Sky(Canvas& cv, Rng& rng, const std::vector<Col>& bands, float bottom, floa
     }
 }
 
-Contour Cloud(float x, float y, float w, Rng& rng)
+} // namespace
+
+Contour kit::Cloud(float x, float y, float w, Rng& rng)
 {
     struct Puff
     {
@@ -470,7 +484,7 @@ Contour Cloud(float x, float y, float w, Rng& rng)
     return c;
 }
 
-void Sun(Canvas& cv, Rng& rng, Pt at, float r, float u, Col colour)
+void kit::Sun(Canvas& cv, Rng& rng, Pt at, float r, float u, Col colour)
 {
     Finish f = Applique(u);
     f.quilt = 3;
@@ -482,7 +496,8 @@ void Sun(Canvas& cv, Rng& rng, Pt at, float r, float u, Col colour)
     cv.Sew({Circle(at.x, at.y, r)}, Cloth(rng, colour, Tint(colour, 1.15f), Print::Ditsy, 14 * u), f);
 }
 
-void Tree(Canvas& cv, Rng& rng, float x, float ground, float size, float u, const std::vector<Col>& leaves)
+void kit::Tree(Canvas& cv, Rng& rng, float x, float ground, float size, float u,
+               const std::vector<Col>& leaves)
 {
     Finish f = Applique(u);
     f.puff = 5 * u;
@@ -505,7 +520,8 @@ void Tree(Canvas& cv, Rng& rng, float x, float ground, float size, float u, cons
         }
 }
 
-void House(Canvas& cv, Rng& rng, float x, float ground, float size, float u, const std::vector<Col>& scheme)
+void kit::House(Canvas& cv, Rng& rng, float x, float ground, float size, float u,
+                const std::vector<Col>& scheme)
 {
     Finish f = Applique(u);
     f.puff = 5 * u;
@@ -524,6 +540,9 @@ void House(Canvas& cv, Rng& rng, float x, float ground, float size, float u, con
     cv.Thread({win.x, win.y - bw * 0.1f}, {win.x, win.y + bw * 0.1f}, 1.5f * u, c::brown, 1);
     cv.Thread({win.x - bw * 0.1f, win.y}, {win.x + bw * 0.1f, win.y}, 1.5f * u, c::brown, 1);
 }
+
+namespace
+{
 
 Image SewnLandscape(int w, int h, Rng& rng)
 {

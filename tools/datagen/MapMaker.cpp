@@ -3,6 +3,7 @@
 #include "MapPainter.h"
 #include "Painter.h"
 #include "PngFile.h"
+#include "Rng.h"
 
 #include <pugixml.hpp>
 
@@ -308,9 +309,38 @@ MapFiles MakeMapFiles(const MapRecipe& recipe, int levels)
     return files;
 }
 
-void WriteMapPictures(const MapRecipe& recipe, const std::string& root)
+void WriteMapPictures(const MapRecipe& recipe, const std::string& root, int levels)
 {
-    const Image strip = PaintPicture("map_strip", recipe.width, recipe.height, recipe.seed);
+    MapRoad road;
+    road.margin = recipe.margin;
+    road.top = recipe.top;
+    road.bottom = recipe.bottom;
+    road.period = recipe.period;
+    std::vector<MapArea> keepClear, balloons;
+    if (levels > 0)
+    {
+        const std::vector<MapPoint> markers = MarkerPlaces(recipe, levels);
+        for (const auto& [level, c] : ResolveClearings(recipe, levels))
+        {
+            const MapPoint at = markers[std::size_t(level - 1)];
+            const auto area = [&](const MapScenery& s) {
+                return MapArea{at.x + s.dx, at.y + s.dy, float(s.width), float(s.height)};
+            };
+            // What fog hides is the strip itself; a torn patch or a mended
+            // house needs the place to itself.
+            for (const MapScenery& s : c.show)
+                keepClear.push_back(area(s));
+            for (const MapScenery& s : c.hide)
+                if (s.paint != "map_fog")
+                    keepClear.push_back(area(s));
+            // The end of the road has its rainbow under the last cloud.
+            if (level != levels)
+                for (const MapScenery& s : c.sky)
+                    balloons.push_back(area(s));
+        }
+    }
+    Rng rng(recipe.seed * 7919u + 17u);
+    const Image strip = PaintMapStrip(recipe.width, recipe.height, rng, road, keepClear, balloons);
     for (int t = 0; t * recipe.tile < recipe.width; ++t)
         WritePng(root + "images/map/strip/" + std::to_string(t + 1) + ".png",
                  strip.Crop(t * recipe.tile, 0, std::min(recipe.tile, recipe.width - t * recipe.tile),

@@ -70,6 +70,8 @@ struct MapFiles
 MapFiles MakeMapFiles(const MapRecipe& recipe, int levels);
 
 // Paints the strip tiles, the scenery pictures, the dark cover and the
-// current level's marker frames under the Resources folder root.
-void WriteMapPictures(const MapRecipe& recipe, const std::string& root);
+// current level's marker frames under the Resources folder root. Given the
+// level count, the strip leaves the places of the clearings' scenery free and
+// puts a balloon in the sky under each storm cloud.
+void WriteMapPictures(const MapRecipe& recipe, const std::string& root, int levels = 0);
 } // namespace datagen

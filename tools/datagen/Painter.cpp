@@ -289,12 +289,14 @@ const std::map<std::string, PaintFn>& Kinds()
             {"night", Night},
             {"cursor", Cursor},
             {"logo", Logo},
-            {"map_strip", PaintMapStrip},
+            {"map_strip", [](int w, int h, Rng& rng) { return PaintMapStrip(w, h, rng); }},
             {"map_fog", PaintMapFog},
             {"map_cloud", PaintMapCloud},
             {"map_ruin", PaintMapRuin},
             {"map_house", PaintMapHouse},
             {"map_garden", PaintMapGarden},
+            {"map_mill", PaintMapMill},
+            {"map_castle", PaintMapCastle},
         };
         for (const SewnKind& kind : SewnKinds())
             all.emplace(kind.name, kind.paint);

@@ -135,7 +135,7 @@ TEST(CSceneMap, APressAndReleaseInOneTurnOfTheClockStartNoGlide)
 TEST(CSceneMap, DragsAndGlidesStopAtBothEndsOfTheStrip)
 {
     GameHarness game;
-    maptest::UseMapOfLevels(game, 6);
+    maptest::UseMapOfLevels(game, 6, 6144);
     game::CSceneMap* map = maptest::StartOnMap(game);
     ASSERT_NE(map, nullptr);
     const float lowest = map->GetLowestStripX();

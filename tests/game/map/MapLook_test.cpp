@@ -49,7 +49,8 @@ TEST(MapLook, TheDataSetsMapOpensWithoutAComplaint)
 TEST(MapLook, MarkersStarsAndArrowsAreDrawnWhereTheLayoutPutsThem)
 {
     GameHarness game;
-    maptest::UseMapOfLevels(game, 30);
+    // A strip narrow enough that levels 1 to 6 share the first screen.
+    maptest::UseMapOfLevels(game, 30, 6144);
     maptest::UseProbeScenes(game);
     game.SetStartScene("scene_title");
     game.Start();

@@ -32,7 +32,10 @@ ctest --preset default -j "$jobs"
 echo "== tests under sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+# The leak check stops every thread at exit; with llvmpipe's own render
+# threads about, its tracer now and then crashes there, so draw on the
+# calling thread here too.
+LP_NUM_THREADS=0 ctest --preset asan -j "$jobs"
 
 echo "== threaded tests under ThreadSanitizer"
 # The suites whose code runs on more than one thread: the resource and sound

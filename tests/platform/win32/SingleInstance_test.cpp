@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include "support/Wait.h"
 #include "win32/TestHooks.h"
 #include "win32/Windows.h"
@@ -134,9 +135,10 @@ TEST(SecondInstanceChildProcess, Run)
 TEST(NamedMutex, VanishesWhenItsHolderIsKilled)
 {
     std::wstring name = UniqueName("killed");
-    std::string ready = std::string(std::getenv("QOR_TEST_TMP") ? std::getenv("QOR_TEST_TMP") : "/tmp") +
-                        "/mutex-holder-" + std::to_string(getpid());
-    std::remove(ready.c_str());
+    // A folder of its own: in a tree where this runs first, nothing else has
+    // made the tests' temp root yet and the holder could not say it is ready.
+    qortest::TempFolder folder;
+    std::string ready = folder.PathOf("mutex-holder");
     std::string env = "QOR_HOLD_MUTEX=" + std::string(name.begin(), name.end()) + ":" + ready;
     pid_t child = SpawnSelf("MutexHolderChildProcess.Run", env);
     ASSERT_GT(child, 0);

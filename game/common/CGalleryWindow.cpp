@@ -126,36 +126,6 @@ QOR::CGraphicsObject* CGalleryWindow::GetThumbnail(int level) const
     return m_Thumbnails[std::size_t(level)];
 }
 
-void CGalleryWindow::OnShow()
-{
-    UpdatePageLabel();
-}
-
-void CGalleryWindow::UpdatePageLabel()
-{
-    ShowPageNumber(this, m_PageLabel, m_Turner.GetPage(), m_Turner.GetPageCount());
-}
-
-void CGalleryWindow::Hide()
-{
-    m_Turner.Close();
-    CGameWindow::Hide();
-}
-
-void CGalleryWindow::DispatchEvent(QOR::Event event, QOR::CBaseObject* sender)
-{
-    if (event.type != QOR::EVENT_CLICK || !sender)
-        return;
-    const std::string& name = sender->GetName();
-    if (name == "close")
-        Hide();
-    else if (name == "left" || name == "right")
-    {
-        if (m_Turner.Turn(name == "left" ? -1 : 1))
-            UpdatePageLabel();
-    }
-}
-
 int CGalleryWindow::FinishedThumbnailAtMouse() const
 {
     const QOR::Vector mouse = QOR::GetEngineMousePosition();
@@ -228,13 +198,6 @@ void CGalleryWindow::LayoutPages()
         const float left = x + child->GetPosition().x;
         child->SetVisible(left <= width && left + child->GetSize().x >= 0.0f);
     }
-}
-
-int CGalleryWindow::Draw()
-{
-    const int result = CGameWindow::Draw();
-    DrawPagesClipped(*this, m_Pages);
-    return result;
 }
 
 void CGalleryWindow::OpenGalleryObject()

@@ -1,6 +1,5 @@
 #pragma once
-#include "common/CGameWindow.h"
-#include "common/PageTurner.h"
+#include "common/CPagedWindow.h"
 
 #include <vector>
 
@@ -19,49 +18,37 @@ namespace game
 //
 // There is a thumbnail for every level the level list names, with as many
 // pages as they fill; the pages are drawn clipped to the window.
-class CGalleryWindow : public CGameWindow
+class CGalleryWindow : public CPagedWindow
 {
 public:
     static constexpr int kPerPage = 25;
 
-    explicit CGalleryWindow(const std::string& name) : CGameWindow(name) {}
+    explicit CGalleryWindow(const std::string& name) : CPagedWindow(name) {}
     ~CGalleryWindow() override;
 
-    void DispatchEvent(QOR::Event event, QOR::CBaseObject* sender) override;
     int OnMouseMove() override;
     int OnMouseDown(int button) override;
     int OnMouseUp(int button) override;
     // The pages' own update; never stops the objects below from updating.
     int Update() override;
-    int Draw() override;
     void Init() override;
-    void OnShow() override;
-    // Stops a page turn where it is; the gallery's own tween only.
-    void Hide() override;
 
     int GetFinishedCount() const { return m_FinishedCount; }
-    int GetPage() const { return m_Turner.GetPage(); }
-    int GetPageCount() const { return m_Turner.GetPageCount(); }
-    bool IsMoving() const { return m_Turner.IsMoving(); }
     // Level number in game order -> the sprite, null for a level not listed.
     QOR::CGraphicsObject* GetThumbnail(int level) const;
 
 private:
-    void UpdatePageLabel();
     void LayoutPages();
     void OpenGalleryObject();
     // The finished thumbnail under the mouse, or -1.
     int FinishedThumbnailAtMouse() const;
 
     int m_FinishedCount = 0;
-    QOR::CBaseObject* m_Pages = nullptr;
-    QOR::CLabelObject* m_PageLabel = nullptr;
     // Index = level number in game order; 0 = not in the level list.
     std::vector<int> m_PictureIds;
     std::vector<QOR::CGraphicsObject*> m_Thumbnails;
     int m_PressedThumbnail = -1;
     int m_LevelsCount = 0;
-    PageTurner m_Turner;
 };
 
 // One level's whole picture, rebuilt from its patches where the level puts

@@ -22,39 +22,12 @@ void CHelpWindow::Init()
     m_Turner.Init(m_Pages, kPageCount, GetSize().x);
 }
 
-void CHelpWindow::OnShow()
-{
-    UpdatePageLabel();
-}
-
-void CHelpWindow::UpdatePageLabel()
-{
-    ShowPageNumber(this, m_PageLabel, m_Turner.GetPage(), m_Turner.GetPageCount());
-}
-
-void CHelpWindow::Hide()
-{
-    m_Turner.Close();
-    CGameWindow::Hide();
-}
-
 void CHelpWindow::DispatchEvent(QOR::Event event, QOR::CBaseObject* sender)
 {
-    if (event.type != QOR::EVENT_CLICK || !sender)
-        return;
-    const std::string& name = sender->GetName();
-    if (name == "close")
-        Hide();
-    else if (name == "left" || name == "right")
-    {
-        if (m_Turner.Turn(name == "left" ? -1 : 1))
-            UpdatePageLabel();
-    }
-    else if (m_Pages && name == m_Pages->GetName())
-    {
+    CPagedWindow::DispatchEvent(event, sender);
+    if (event.type == QOR::EVENT_CLICK && sender && m_Pages && sender->GetName() == m_Pages->GetName())
         if (m_Turner.Release())
             UpdatePageLabel();
-    }
 }
 
 int CHelpWindow::OnMouseDown(int button)
@@ -84,12 +57,5 @@ int CHelpWindow::OnMouseUp(int button)
     if (m_Turner.Release())
         UpdatePageLabel();
     return QOR::WALK_HIT;
-}
-
-int CHelpWindow::Draw()
-{
-    const int result = CGameWindow::Draw();
-    DrawPagesClipped(*this, m_Pages);
-    return result;
 }
 } // namespace game

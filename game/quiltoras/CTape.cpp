@@ -317,28 +317,7 @@ void CTape::ReturnPatch()
     const int dragged = scene->GetDraggedIndex();
     if (!PatchAt(dragged))
         return;
-    const QOR::Vector mouse = QOR::GetEngineMousePosition();
-    RememberPatchHeights();
-    int k = 0;
-    bool grown = false;
-    if (mouse.y > m_TapeContainer->GetWorldTransform().position.y)
-        k = m_UsedSlots < m_MaxSlots ? m_UsedSlots : m_UsedSlots - 1;
-    if (m_UsedSlots < m_MaxSlots)
-    {
-        if (m_Slots[m_UsedSlots].object)
-            m_Slots[m_UsedSlots].object->SetClickable(true);
-        ++m_UsedSlots;
-        Layout();
-        grown = true;
-    }
-    if (m_TapeContainer->IsContains(mouse))
-        for (int i = 0; i < m_UsedSlots; ++i)
-            if (m_Slots[i].object && m_Slots[i].object->IsContains(mouse))
-            {
-                k = i;
-                break;
-            }
-    InsertPatch(std::max(k, 0), dragged, grown);
+    ReturnAt(QOR::GetEngineMousePosition(), dragged);
 }
 
 void CTape::SendBack(int patchIndex)
@@ -348,8 +327,13 @@ void CTape::SendBack(int patchIndex)
     if (!scene || !patch || !m_TapeContainer)
         return;
     scene->ForgetHintOn(patchIndex);
-    const QOR::Vector at = patch->GetWorldTransform().position;
+    ReturnAt(patch->GetWorldTransform().position, patchIndex);
+}
+
+void CTape::ReturnAt(const QOR::Vector& at, int patchIndex)
+{
     RememberPatchHeights();
+    // Below the tape's middle it goes to the end, over a slot into that slot.
     int k = 0;
     bool grown = false;
     if (at.y > m_TapeContainer->GetWorldTransform().position.y)

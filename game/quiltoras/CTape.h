@@ -37,6 +37,8 @@ public:
     void TakeOut(int slot);
     void ReturnPatch();
     void SendBack(int patchIndex);
+    // Puts the patch back into the slot at the point (or the nearest end).
+    void ReturnAt(const QOR::Vector& at, int patchIndex);
     void InsertPatch(int slot, int patchIndex, bool grown);
     void Layout();
     void UseHint();

@@ -191,16 +191,39 @@ int HandleGc(lua_State* L)
     return 0;
 }
 
-void PushMetatable(lua_State* L, ClassInfo* info)
+// Pushes the table the cache keeps for the class and says true; without
+// one, leaves the cache itself on the stack for CacheTable and says false.
+bool PushCachedTable(lua_State* L, const char* cache, ClassInfo* info)
 {
-    PushRegistryTable(L, &kMetaOfClass);
+    PushRegistryTable(L, cache);
     lua_rawgetp(L, -1, info);
     if (!lua_isnil(L, -1))
     {
         lua_remove(L, -2);
-        return;
+        return true;
     }
     lua_pop(L, 1);
+    return false;
+}
+
+// With the cache and a new table on the stack: keeps the table for the
+// class, notes the class of the table, and leaves only the table.
+void CacheTable(lua_State* L, const char* classOf, ClassInfo* info)
+{
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, -3, info);
+    PushRegistryTable(L, classOf);
+    lua_pushvalue(L, -2);
+    lua_pushlightuserdata(L, info);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    lua_remove(L, -2);
+}
+
+void PushMetatable(lua_State* L, ClassInfo* info)
+{
+    if (PushCachedTable(L, &kMetaOfClass, info))
+        return;
     lua_newtable(L);
     lua_pushlightuserdata(L, info);
     lua_pushcclosure(L, HandleIndex, 1);
@@ -213,14 +236,7 @@ void PushMetatable(lua_State* L, ClassInfo* info)
     // Scripts cannot reach (and so cannot change or strip) the metatable.
     lua_pushstring(L, info->GetName());
     lua_setfield(L, -2, "__metatable");
-    lua_pushvalue(L, -1);
-    lua_rawsetp(L, -3, info);
-    PushRegistryTable(L, &kMetatables);
-    lua_pushvalue(L, -2);
-    lua_pushlightuserdata(L, info);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
-    lua_remove(L, -2);
+    CacheTable(L, &kMetatables, info);
 }
 
 void PushHolder(lua_State* L, const Holder& value)
@@ -384,14 +400,8 @@ void PushCopy(lua_State* L, ClassInfo* info, const void* object, Error& error)
 
 void PushClassTable(lua_State* L, ClassInfo* info)
 {
-    PushRegistryTable(L, &kClassTables);
-    lua_rawgetp(L, -1, info);
-    if (!lua_isnil(L, -1))
-    {
-        lua_remove(L, -2);
+    if (PushCachedTable(L, &kClassTables, info))
         return;
-    }
-    lua_pop(L, 1);
     lua_newtable(L);
     lua_newtable(L);
     lua_pushlightuserdata(L, info);
@@ -403,14 +413,7 @@ void PushClassTable(lua_State* L, ClassInfo* info)
     lua_pushstring(L, info->GetName());
     lua_setfield(L, -2, "__metatable");
     lua_setmetatable(L, -2);
-    lua_pushvalue(L, -1);
-    lua_rawsetp(L, -3, info);
-    PushRegistryTable(L, &kClassOfTable);
-    lua_pushvalue(L, -2);
-    lua_pushlightuserdata(L, info);
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
-    lua_remove(L, -2);
+    CacheTable(L, &kClassOfTable, info);
 }
 
 ClassInfo* ToClassTable(lua_State* L, int index)

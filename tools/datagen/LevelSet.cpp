@@ -158,9 +158,11 @@ void MakeLevel(int n, const std::string& root)
     for (const Piece& piece : pieces)
     {
         const std::string base = folder + "/" + std::to_string(piece.id);
-        WritePng(base + "_object.png", piece.object);
-        WritePng(base + "_volume.png", piece.volume);
-        WritePng(base + "_icon.png", piece.icon);
+        // Patches are most of the data: a palette of 256 cloth colours does
+        // not show and keeps the files to a third.
+        WritePalettedPng(base + "_object.png", piece.object);
+        WritePalettedPng(base + "_volume.png", piece.volume);
+        WritePalettedPng(base + "_icon.png", piece.icon);
     }
     WritePng(root + "/images/map/small_images/" + id + ".png", picture.Resized(120, 90));
     WriteFileText(root + "/xml/quiltora_levels/" + id + "/scene.xml",

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 TEST(Pictures, EveryKindIsDeterministicAndSeeded)
@@ -32,6 +34,55 @@ TEST(Pictures, BadRequestsAreErrors)
     EXPECT_THROW(datagen::DecodePng(truncated), std::runtime_error);
 }
 
+// Patches are kept as palette pictures: a shadow of one colour comes back
+// exactly, and a painted cloth of many colours with a soft cut edge keeps
+// every clear pixel clear and every solid one solid, its colours close, the
+// bytes the same each time.
+TEST(Pictures, PalettePicturesKeepTheirAlphaAndStayClose)
+{
+    datagen::Image shadow(40, 30, {0, 0, 0, 0});
+    for (int y = 0; y < 30; ++y)
+    {
+        for (int x = 0; x < 40; ++x)
+            shadow.Set(x, y, {0, 0, 0, uint8_t((x * 6 + y) % 256)});
+    }
+    EXPECT_EQ(datagen::DecodePng(datagen::EncodePalettedPng(shadow)).Pixels(), shadow.Pixels());
+
+    datagen::Image cloth = datagen::PaintPicture("sewn_quilt", 160, 120, 77);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+        {
+            const int d = std::min(std::min(x, y), std::min(159 - x, 119 - y));
+            datagen::Rgba c = cloth.Get(x, y);
+            c.a = d < 2 ? 0 : d < 5 ? uint8_t(80 * (d - 1)) : 255;
+            cloth.Set(x, y, c);
+        }
+    const auto bytes = datagen::EncodePalettedPng(cloth);
+    EXPECT_EQ(bytes, datagen::EncodePalettedPng(cloth));
+    const datagen::Image back = datagen::DecodePng(bytes);
+    int worst = 0;
+    long total = 0, solid = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+        {
+            const datagen::Rgba a = cloth.Get(x, y), b = back.Get(x, y);
+            if (a.a == 0 || a.a == 255)
+            {
+                ASSERT_EQ(b.a, a.a) << x << "," << y;
+            }
+            if (a.a == 255)
+            {
+                const int error = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                worst = std::max(worst, error);
+                total += error;
+                ++solid;
+            }
+        }
+    // Summed over the three channels.
+    EXPECT_LE(worst, 60);
+    EXPECT_LE(double(total) / double(solid), 8.0);
+}
+
 // The badge lies on whatever screen shows it: clear round it, solid in the
 // middle, and its words are the language's own.
 TEST(Pictures, LogoIsABadgeInEachLanguage)
@@ -51,7 +102,8 @@ TEST(Pictures, LogoIsABadgeInEachLanguage)
 }
 
 // The engine refuses a PNG without an alpha channel, so every picture of the
-// data set must carry one (colour type 6 in the header).
+// data set must carry one (colour type 6 in the header, or a palette whose
+// alphas stand in a tRNS chunk).
 TEST(GeneratedPictures, EveryPngHasAnAlphaChannel)
 {
     QOR_REQUIRE_DATA_SET();
@@ -63,7 +115,9 @@ TEST(GeneratedPictures, EveryPngHasAnAlphaChannel)
         SCOPED_TRACE(entry.path().string());
         const auto bytes = datagen::ReadFileBytes(entry.path().string());
         ASSERT_GT(bytes.size(), 26u);
-        EXPECT_EQ(bytes[25], 6) << "colour type";
+        const std::string text(bytes.begin(), bytes.end());
+        const bool palette = bytes[25] == 3 && text.find("tRNS") < text.find("IDAT");
+        EXPECT_TRUE(bytes[25] == 6 || palette) << "colour type " << int(bytes[25]);
         ++seen;
     }
     EXPECT_GT(seen, 0);

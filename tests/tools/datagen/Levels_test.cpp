@@ -6,10 +6,11 @@
 #include "LevelSet.h"
 #include "PngFile.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -146,10 +147,9 @@ TEST(GeneratedLevels, TimeThrowPoolDealsEveryLevelOfALongestRun)
 
 TEST(LevelSet, ALevelIsTheSameBytesEveryTimeItIsMade)
 {
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("qor_level_twice_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::remove_all(dir);
+    // A folder of its own: runs of the suite side by side never share it.
+    const qortest::TempFolder folder;
+    const fs::path dir = folder.Path();
     for (const int n : {25, 30})
     {
         SCOPED_TRACE(n);
@@ -167,5 +167,4 @@ TEST(LevelSet, ALevelIsTheSameBytesEveryTimeItIsMade)
         }
         EXPECT_GT(files, 3 * 12);
     }
-    fs::remove_all(dir);
 }

@@ -3,10 +3,11 @@
 #include "PieceCutter.h"
 #include "PngFile.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -114,9 +115,9 @@ TEST(PieceCutter, ScenePlacesCarryTheLoadersOffsetForTheGivenSizes)
     } cases[] = {
         {nullptr, nullptr, -112, -74}, {"1024x768", "1024x768", 0, 0}, {"600x500", "1000x700", -200, -100}};
     const datagen::Image picture = datagen::PaintPicture("quilt", 240, 180, 5);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("qor_cut_offset_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // A folder of its own: runs of the suite side by side never share it.
+    const qortest::TempFolder folder;
+    const std::filesystem::path dir = folder.Path();
     std::filesystem::create_directories(dir);
     datagen::WritePng((dir / "picture.png").string(), picture);
     datagen::CutOptions options;
@@ -148,7 +149,6 @@ TEST(PieceCutter, ScenePlacesCarryTheLoadersOffsetForTheGivenSizes)
         }
         EXPECT_EQ(n, pieces.size());
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The running stitch lies on the cloth: it changes colours inside the

@@ -5,6 +5,8 @@
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/player/CPlayerManager.h"
 #include "QOR/scene/CBaseScene.h"
+#include "QOR/sound/CSound.h"
+#include "QOR/sound/CSoundManager.h"
 #include "quiltoras/CQuiltorasPlayer.h"
 #include "support/RenderFixtures.h"
 
@@ -328,6 +330,12 @@ std::vector<uint32_t> GameHarness::Frame(UINT& width, UINT& height)
     if (!d3d9::ReadBackBuffer(Engine().m_Render.m_Device, pixels, width, height))
         pixels.clear();
     return pixels;
+}
+
+int GameHarness::PlayCount(const std::string& sound)
+{
+    const QOR::CSound* s = Engine().m_SoundManager.GetSound(sound);
+    return s ? s->GetPlayCount() : -1;
 }
 
 uint32_t GameHarness::PixelAt(POINT p)

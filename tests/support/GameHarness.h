@@ -104,6 +104,11 @@ public:
     // capitals), one turn after each key.
     void TypeText(const std::string& text);
 
+    // How often the sound list's sound was started (-1 when the list lacks
+    // it). A short sound may have ended on the real-time null device before a
+    // test looks, so tests ask whether it was started, not whether it plays.
+    int PlayCount(const std::string& sound);
+
     // The profiles as saved: a second profile store of the game's profiles,
     // loaded from the engine's save folder.
     std::unique_ptr<QOR::CPlayerManager> SavedProfiles();

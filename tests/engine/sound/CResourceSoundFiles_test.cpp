@@ -18,7 +18,7 @@ std::string Bytes(const std::vector<unsigned char>& bytes)
 TEST(CResourceSoundFilesTest, TheSoundListLoadsThroughTheResourceCache)
 {
     qortest::ResourceTree tree;
-    tree.Loose("sounds/a.ogg", Bytes(Tone(0.2f)));
+    tree.Loose("sounds/a.ogg", Bytes(Tone(2.0f)));
     tree.Loose("sounds/junk.ogg", "not ogg");
     tree.Loose("xml/sounds.xml", R"(<sounds><sound name="a" path="sounds/a.ogg"/>
                                      <sound name="again" path="sounds/a.ogg" streamed="1"/>

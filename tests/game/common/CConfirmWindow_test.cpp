@@ -140,12 +140,14 @@ TEST(CConfirmWindow, OpeningAndClosingSoundsPlayOnlyWhenTheListHasThem)
         ASSERT_NE(owner, nullptr);
         auto* box = new CConfirmWindow("ExitConfirm");
         box->Init();
+        const int shown = game.PlayCount("window_show");
+        const int hidden = game.PlayCount("window_hide");
         box->Show();
         owner->AddChild(box);
-        EXPECT_TRUE(game.Engine().m_SoundManager.IsPlaying("window_show"));
+        EXPECT_EQ(game.PlayCount("window_show"), shown + 1);
         game.StepFor(300);
         box->Hide();
-        EXPECT_TRUE(game.Engine().m_SoundManager.IsPlaying("window_hide"));
+        EXPECT_EQ(game.PlayCount("window_hide"), hidden + 1);
     }
     {
         GameHarness game;

@@ -122,9 +122,10 @@ TEST(COptionsWindow, VolumesReachTheirGroupsAndAreStoredWithoutDrift)
     QOR::CSliderObject* sound = s.Slider("slider_sound");
     const QOR::Vector at = sound->GetWorldTransform().position;
     const float width = sound->GetSize().x;
+    const int clicks = s.game.PlayCount("button_click");
     s.game.Drag(s.game.CentreOf(sound->GetKnob()), s.game.ToWindow(QOR::Vector(at.x + width * 0.3f, at.y)));
     EXPECT_NEAR(s.Player()->m_SoundVolume, 80.0f, 0.5f);
-    EXPECT_TRUE(s.game.Engine().m_SoundManager.IsPlaying("button_click"));
+    EXPECT_GT(s.game.PlayCount("button_click"), clicks);
     s.Close();
     std::unique_ptr<QOR::CPlayerManager> store;
     EXPECT_NEAR(s.Saved(store)->m_SoundVolume, 80.0f, 0.5f);

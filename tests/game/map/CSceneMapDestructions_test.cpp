@@ -113,7 +113,6 @@ TEST(CSceneMapDestructions, PendingClearingsPlayInLevelOrderEachSavedThenTheStri
     game.Start();
     quiltoras::CQuiltorasPlayer& player = maptest::PlayerWithStars(game, {3, 3, 2, 1});
     ASSERT_EQ(player.m_Destructions, (std::map<int, bool>{{2, false}, {4, false}}));
-    QOR::CSoundManager& sounds = game.Engine().m_SoundManager;
     game::CSceneMap* map = maptest::OpenMap(game);
     ASSERT_NE(map, nullptr);
 
@@ -125,11 +124,14 @@ TEST(CSceneMapDestructions, PendingClearingsPlayInLevelOrderEachSavedThenTheStri
     auto* video = dynamic_cast<QOR::CVideoObject*>(StripChild(game, "video_clear_6"));
     ASSERT_NE(video, nullptr);
     EXPECT_FALSE(video->IsVisible());
+    const int skySounds = game.PlayCount("map_sky_cleared");
+    const int hideSounds = game.PlayCount("map_destruction_hide");
+    const int starSounds = game.PlayCount("star_take");
     ASSERT_TRUE(game.ClickObject("scene_map/play_btn"));
 
     // After the pause the video plays with its sound and the sky goes at once.
     ASSERT_TRUE(game.StepUntil([&] { return video->IsVisible(); }, 1000, kFrame));
-    EXPECT_TRUE(sounds.IsPlaying("map_sky_cleared"));
+    EXPECT_EQ(game.PlayCount("map_sky_cleared"), skySounds + 1);
     game.Step(kFrame);
     EXPECT_EQ(AlphaOf(game, "cloud_last"), 0);
     EXPECT_FALSE(player.m_Destructions[2]);
@@ -150,8 +152,8 @@ TEST(CSceneMapDestructions, PendingClearingsPlayInLevelOrderEachSavedThenTheStri
 
     // Without a video: the patch's sound, whatever the entry says, and fades of 1.5 s.
     game.StepFor(3 * kFrame, kFrame);
-    EXPECT_TRUE(sounds.IsPlaying("map_destruction_hide"));
-    EXPECT_FALSE(sounds.IsPlaying("star_take"));
+    EXPECT_EQ(game.PlayCount("map_destruction_hide"), hideSounds + 1);
+    EXPECT_EQ(game.PlayCount("star_take"), starSounds);
     game.StepFor(600, kFrame);
     EXPECT_GT(AlphaOf(game, "fog_1"), 0);
     EXPECT_LT(AlphaOf(game, "fog_1"), 255);

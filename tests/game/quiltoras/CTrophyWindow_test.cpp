@@ -2,6 +2,7 @@
 // opening with "trophy_give", each trophy taken, then the end of the dispatch.
 #include "QOR/gui/CGraphicsObject.h"
 #include "QOR/gui/CLabelObject.h"
+#include "QOR/sound/CSound.h"
 #include "quiltoras/CQuiltorasPlayer.h"
 #include "quiltoras/CTrophyWindow.h"
 #include "support/Printed.h"
@@ -24,6 +25,8 @@ struct Dispatch
     // As the level scene's end-of-level dispatch: the next trophy, or the end.
     void Next()
     {
+        const QOR::CSound* give = QOR::g_Engine->m_SoundManager.GetSound("trophy_give");
+        const int given = give ? give->GetPlayCount() : 0;
         CTrophyWindow* window = quiltoras::ShowNextTrophy(owner, [this] { Next(); });
         if (!window)
         {
@@ -31,7 +34,7 @@ struct Dispatch
             return;
         }
         shown.push_back(window->m_TrophyIndex);
-        gaveSound = gaveSound && QOR::g_Engine->m_SoundManager.IsPlaying("trophy_give");
+        gaveSound = gaveSound && give && give->GetPlayCount() == given + 1;
     }
 };
 

@@ -79,9 +79,11 @@ TEST_F(TimeThrowWindowsTest, EndWindowShowsTheLevelsResultWithItsOwnSound)
     w->SetResult(2, 41.5f, 18.0f, 320, 1140);
     w->SetContinuation([&] { continued = true; });
     scene->AddChild(w);
+    const int complete = game.PlayCount("level_complete_window");
+    const int shown = game.PlayCount("window_show");
     w->Show();
-    EXPECT_TRUE(game.Engine().m_SoundManager.IsPlaying("level_complete_window"));
-    EXPECT_FALSE(game.Engine().m_SoundManager.IsPlaying("window_show"));
+    EXPECT_EQ(game.PlayCount("level_complete_window"), complete + 1);
+    EXPECT_EQ(game.PlayCount("window_show"), shown);
     game.StepFor(300);
     EXPECT_EQ(TextOf(game, "TimeThrowEndWindow/title_text"), L"Level 2 cleared!");
     EXPECT_EQ(TextOf(game, "TimeThrowEndWindow/result_value_1"), L"00:41");

@@ -100,7 +100,10 @@ bool CTutorialWindow::Init(const std::string& windowsLayout, const std::string& 
     m_Steps.clear();
     m_LeftHandSteps.clear();
     bool complete = m_StepCount > 0 && int(m_Goals.size()) >= m_StepCount;
-    for (int i = 0; i < m_StepCount; ++i)
+    // Steps without a goal cannot be shown: their panels are not looked for,
+    // so a damaged count costs nothing.
+    const int panels = std::min(m_StepCount, int(m_Goals.size()));
+    for (int i = 0; i < panels; ++i)
     {
         const std::string name = "step_" + std::to_string(i);
         for (auto [list, panelName] :

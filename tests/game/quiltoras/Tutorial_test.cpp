@@ -172,6 +172,8 @@ TEST(Tutorial, FilesThatCannotBeShownOpenNoTutorial)
         {"no step", "<t count=\"0\"/>", "the tutorial has no step"},
         {"no count", "<t><object/></t>", "the tutorial has no step"},
         {"fewer goals", "<t count=\"3\"><object/><object/></t>", "2 goals for 3 steps"},
+        {"count far beyond the goals", "<t count=\"2000000000\"><object/></t>",
+         "1 goals for 2000000000 steps"},
         {"missing panel",
          "<t count=\"7\"><object/><object/><object/><object/><object/><object/><object/></t>",
          "step_6 not found"},

@@ -169,6 +169,7 @@ void CTutorialWindow::ShowStep()
         return;
     panel->SetVisible(true);
     panel->SetDisabled(false);
+    PlaceCancel(panel);
     m_Busy = true;
     QOR::g_Engine->m_TweenManager.AddAlphaTween(panel, 255.0f, m_ShowTime, 0.0f,
                                                 &CTutorialWindow::OnStepShown, QOR::EASE_LINEAR, this);
@@ -240,12 +241,20 @@ void CTutorialWindow::NextStep()
     }
     SetTurnButtonsDisabled(false);
     Complete();
+    if (QOR::CBaseObject* cancel = GetChild(kCancel))
+    {
+        cancel->SetDisabled(true);
+        tweens.RemoveTweensOf(cancel);
+        tweens.AddAlphaTween(cancel, 0.0f, m_ShowTime, 0.0f, nullptr, QOR::EASE_LINEAR, this);
+    }
     if (panel)
     {
         tweens.RemoveTweensOf(panel);
         tweens.AddAlphaTween(panel, 0.0f, m_ShowTime, 0.0f, &CTutorialWindow::OnLastStepHidden,
                              QOR::EASE_LINEAR, this);
     }
+    else
+        OnLastStepHidden(this);
 }
 
 void CTutorialWindow::OnStepHidden(void* window)
@@ -260,7 +269,19 @@ void CTutorialWindow::OnStepHidden(void* window)
 
 void CTutorialWindow::OnLastStepHidden(void* window)
 {
-    static_cast<CTutorialWindow*>(window)->m_Busy = false;
+    auto* self = static_cast<CTutorialWindow*>(window);
+    self->m_Busy = false;
+    if (QOR::CBaseObject* cancel = self->GetChild(kCancel))
+        cancel->SetVisible(false);
+}
+
+void CTutorialWindow::PlaceCancel(QOR::CBaseObject* panel)
+{
+    QOR::CBaseObject* cancel = GetChild(kCancel);
+    if (!cancel || !panel)
+        return;
+    const QOR::Vector at = cancel->GetPosition();
+    cancel->SetPositionF(panel->GetPosition().x, at.y, at.z);
 }
 
 void CTutorialWindow::Complete()
@@ -319,6 +340,7 @@ void CTutorialWindow::SetLeftHand(bool leftHand)
         shown->SetColor(QOR::Color(255, 255, 255, 255));
         shown->SetVisible(true);
         shown->SetDisabled(false);
+        PlaceCancel(shown);
     }
     // The fade that would have ended the busy time was the other panel's.
     m_Busy = false;

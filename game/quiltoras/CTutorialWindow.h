@@ -55,6 +55,8 @@ private:
     static void OnLastStepHidden(void* window);
     // Marks the tutorial seen, starts the clock and gives the tape back.
     void Complete();
+    // The skip button hangs under the panel in use and leaves with the last one.
+    void PlaceCancel(QOR::CBaseObject* panel);
     QOR::CBaseObject* CurrentPanel() const;
     void SetTurnButtonsDisabled(bool disabled);
 

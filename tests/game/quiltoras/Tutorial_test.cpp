@@ -110,6 +110,8 @@ TEST(Tutorial, StepsAdvanceByTheirGoalsWithTheClockStopped)
     EXPECT_FALSE(play.Tape()->GetTapeContainer()->IsDisabled());
     play.Game().StepFor(1000, 40);
     EXPECT_GT(play.Panel()->GetElapsed(), 0.5f);
+    QOR::CBaseObject* cancel = play.Game().Find("tutorial_container/TutorialWindow/cancel_btn");
+    EXPECT_TRUE(cancel == nullptr || !cancel->IsVisible()) << "the skip button leaves with the last step";
 }
 
 TEST(Tutorial, CancelAsksFirstThenCountsAsFinished)
@@ -152,6 +154,8 @@ TEST(Tutorial, TheLeftHandLayoutShowsItsOwnPanelAtFullOpacity)
     EXPECT_EQ(left->GetOwnColor().a, 255);
     EXPECT_FALSE(right->IsVisible());
     EXPECT_EQ(right->GetOwnColor().a, 0);
+    EXPECT_FLOAT_EQ(t->GetChild("cancel_btn")->GetPosition().x, left->GetPosition().x)
+        << "the skip button hangs under the panel shown";
     play.ClickTable();
     EXPECT_EQ(t->GetCurrentStep(), 1) << "shown in full: a click is taken";
     play.WaitFade();

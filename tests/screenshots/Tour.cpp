@@ -4,8 +4,11 @@
 #include "QOR/player/CPlayerManager.h"
 #include "quiltoras/CPatch.h"
 #include "quiltoras/CTape.h"
+#include "quiltoras/CTutorialWindow.h"
 #include "title/CSceneTitle.h"
+#include "win32/TestHooks.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace tour
@@ -48,8 +51,11 @@ quiltoras::CQuiltorasPlayer* Tour::NewPlayer(const std::wstring& name, int compl
         if (stars < 3)
             result.m_Stars = stars;
         result.m_Time = 60 + level;
-        player->m_Destructions[level] = true;
     }
+    // The clearings of the levels won were seen.
+    player->ResetDestructions();
+    for (auto& [level, seen] : player->m_Destructions)
+        seen = level <= completed;
     players.SaveCurrent();
     return player;
 }
@@ -115,8 +121,23 @@ quiltoras::CSceneQuiltoraGame* Tour::OpenLevel(int number)
 bool Tour::WaitPlaying(DWORD maxMs)
 {
     return Game().StepUntil(
-        [] { return quiltoras::g_LevelScene && quiltoras::g_LevelScene->GetState() == quiltoras::SCENE_PLAYING; },
+        [] {
+            return quiltoras::g_LevelScene && quiltoras::g_LevelScene->GetState() == quiltoras::SCENE_PLAYING;
+        },
         maxMs, 40);
+}
+
+void Tour::Wind(DWORD ms)
+{
+    QOR::CGameEngine& engine = Game().Engine();
+    for (DWORD passed = 0; passed < ms; passed += 40)
+    {
+        Game().Host().DispatchAll();
+        win32::AdvanceManualTime(40);
+        if (!engine.m_Paused)
+            engine.Update();
+    }
+    Game().Step();
 }
 
 bool Tour::PlaceOne()
@@ -126,8 +147,18 @@ bool Tour::PlaceOne()
     if (!tape || tape->GetUsedSlots() == 0)
         return false;
     const int id = tape->GetSlotPatch(0);
+    quiltoras::CPatch* patch = level->GetPatch(id);
+    QOR::Vector place = patch->GetPlacePosition();
+    if (level->IsTurnedLevel())
+    {
+        // The table turned to the patch's own angle first.
+        TurnTo(patch->GetAngle());
+        const float radians = float(level->GetWorkspaceAngle()) * 3.14159265f / 180.0f;
+        const float c = std::cos(radians), s = std::sin(radians);
+        place = QOR::Vector(place.x * c - place.y * s, place.y * c + place.x * s, 0.0f);
+    }
     const POINT from = Game().CentreOf(tape->GetSlotObject(0));
-    const POINT to = Game().ToWindow(level->GetWorkspaceOrigin() + level->GetPatch(id)->GetPlacePosition());
+    const POINT to = Game().ToWindow(level->GetWorkspaceOrigin() + place);
     Game().Host().MouseMove(from.x + 3, from.y + 3);
     Game().Step();
     Game().Drag(from, to, 10);
@@ -145,21 +176,35 @@ void Tour::DropWrong(const QOR::Vector& at)
     Game().StepFor(400, 40);
 }
 
-void Tour::TurnStraight()
+void Tour::TurnTo(int angle)
 {
     quiltoras::CSceneQuiltoraGame* level = quiltoras::g_LevelScene;
-    for (int guard = 0; guard < 8 && level->GetWorkspaceAngle() != 0; ++guard)
+    for (int guard = 0; guard < 8 && level->GetWorkspaceAngle() != angle; ++guard)
     {
-        Click(level->GetWorkspaceAngle() > 180 ? "rotate_right_btn" : "rotate_left_btn");
+        const int ahead = (angle - level->GetWorkspaceAngle() + 360) % 360;
+        Click(ahead <= 180 ? "rotate_right_btn" : "rotate_left_btn");
         WaitPlaying();
     }
 }
 
-bool Tour::AnswerUpToEndWindow(DWORD maxMs)
+bool Tour::StepReady(quiltoras::CTutorialWindow* tutorial)
+{
+    return Game().StepUntil(
+        [&]
+        {
+            const bool leftHand = quiltoras::g_LevelScene->IsLeftHand();
+            QOR::CBaseObject* panel = tutorial->GetStepPanel(tutorial->GetCurrentStep(), leftHand);
+            return tutorial->GetState() == QOR::CWindowObject::STATE_SHOWN && !tutorial->IsBusy() && panel &&
+                   panel->IsVisible() && panel->GetOwnColor().a >= 255.0f;
+        },
+        4000, 40);
+}
+
+bool Tour::AnswerUpTo(const std::string& window, DWORD maxMs)
 {
     for (DWORD waited = 0; waited < maxMs; waited += 40)
     {
-        if (Shown("EndLevelWindow"))
+        if (Shown(window))
             return true;
         if (Shown("TrophyWindow"))
         {

@@ -14,6 +14,11 @@
 #include <memory>
 #include <string>
 
+namespace quiltoras
+{
+class CTutorialWindow;
+}
+
 namespace tour
 {
 class Tour : public testing::TestWithParam<std::string>
@@ -43,14 +48,20 @@ protected:
     // The level scene on a level of the data set, up to its start window.
     quiltoras::CSceneQuiltoraGame* OpenLevel(int number);
     bool WaitPlaying(DWORD maxMs = 3000);
-    // The tape's first patch dragged to its place (on a table turned straight).
+    // Game time passed in 40 ms turns without drawing them: a level's clock
+    // run down at a fraction of the cost of stepping it frame by frame.
+    void Wind(DWORD ms);
+    // The tape's first patch dragged to its place (the table turned to the
+    // patch's angle first on a turned level).
     bool PlaceOne();
     // The tape's first patch dropped on an empty part of the table.
     void DropWrong(const QOR::Vector& at);
-    // Turns the table straight with its turn buttons.
-    void TurnStraight();
-    // Answers every trophy window up to the level's end window.
-    bool AnswerUpToEndWindow(DWORD maxMs = 30000);
+    // Turns the table to the angle with its turn buttons.
+    void TurnTo(int angle);
+    // Waits until the tutorial's current step has faded in whole.
+    bool StepReady(quiltoras::CTutorialWindow* tutorial);
+    // Answers every trophy window up to the window named.
+    bool AnswerUpTo(const std::string& window, DWORD maxMs = 30000);
 
 private:
     std::unique_ptr<qortest::GameHarness> m_Game;

@@ -188,6 +188,12 @@ TEST_P(LevelTour, TheClockRunsOut)
     Wind(10000);
     Game().StepFor(1000, 40);
     Shot("level_out_of_time");
+
+    // A mistake as well: the end window with two stars lost.
+    DropWrong({-430.0f, 230.0f, 0.0f});
+    quiltoras::g_LevelScene->DebugCompleteLevel();
+    ASSERT_TRUE(AnswerUpTo("EndLevelWindow"));
+    Shot("level_end_window_stars_lost");
 }
 
 TEST_P(LevelTour, RelaxedModeShowsNoClock)

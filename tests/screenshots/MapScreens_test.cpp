@@ -65,6 +65,14 @@ TEST_P(MapTour, MiddleWithALevelsPicture)
     Game().Host().MouseMove(at.x, at.y);
     Game().StepFor(800, 40);
     Shot("map_level_picture");
+
+    // The pointer at the right edge scrolls the strip on.
+    QOR::CBaseObject* arrow = Game().FindAnywhere("right_arrow");
+    ASSERT_NE(arrow, nullptr);
+    const POINT edge = Game().CentreOf(arrow);
+    Game().Host().MouseMove(edge.x, edge.y);
+    Game().StepFor(1500, 40);
+    Shot("map_scrolled");
 }
 
 TEST_P(MapTour, AClearingAsItPlays)

@@ -71,9 +71,12 @@ TEST_P(TimeThrowTour, ARunFromTheTitle)
     Wind(DWORD(limit * 1000.0f));
     Game().StepFor(1000, 40);
     ASSERT_TRUE(AnswerUpTo("TimeThrowCompleteWindow"));
-    Shot("time_throw_run_end_window");
+    // A first run is a record: its window comes over the run's end.
     ASSERT_TRUE(WaitShown("timeThrowRecordWindow", 4000));
     Shot("time_throw_record_window");
+    ASSERT_TRUE(ClickIn("timeThrowRecordWindow", "ok_button"));
+    Game().StepFor(800, 40);
+    Shot("time_throw_run_end_window");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TimeThrowTour, testing::Values("en", "ru"), LocaleName);

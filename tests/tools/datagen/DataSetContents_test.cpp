@@ -126,6 +126,13 @@ TEST(DataSetContents, LevelListMatchesItsSceneFilesAndPictures)
     QOR_REQUIRE_DATA_SET();
     pugi::xml_document balance;
     ASSERT_TRUE(balance.load_file((DataSetRoot() + "xml/quiltora_levels/balance.xml").c_str()));
+    // The tape shows a background of the level's colour too.
+    pugi::xml_document tape;
+    ASSERT_TRUE(tape.load_file((DataSetRoot() + "xml/screens/quiltora/tape.xml").c_str()));
+    std::set<std::string> tapeBackgrounds;
+    for (const pugi::xml_node o :
+         tape.document_element().find_child_by_attribute("id", "bg_container").children())
+        tapeBackgrounds.insert(o.attribute("id").value());
     int levels = 0;
     for (const pugi::xml_node level : balance.document_element().children("level"))
     {
@@ -133,8 +140,9 @@ TEST(DataSetContents, LevelListMatchesItsSceneFilesAndPictures)
         SCOPED_TRACE(id);
         ++levels;
         EXPECT_EQ(level.attribute("level_in_game").as_int(), levels);
-        EXPECT_TRUE(std::filesystem::exists(DataSetRoot() + "images/bg/" +
-                                            level.attribute("bg_color").value() + ".png"));
+        const std::string bg = level.attribute("bg_color").value();
+        EXPECT_TRUE(std::filesystem::exists(DataSetRoot() + "images/bg/" + bg + ".png"));
+        EXPECT_EQ(tapeBackgrounds.count(bg), 1u) << bg;
         EXPECT_TRUE(std::filesystem::exists(DataSetRoot() + "images/map/small_images/" + id + ".png"));
         pugi::xml_document scene;
         ASSERT_TRUE(scene.load_file((DataSetRoot() + "xml/quiltora_levels/" + id + "/scene.xml").c_str()));

@@ -58,7 +58,10 @@ if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
     corpus=$(mktemp -d)
     [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$corpus/"
     echo "-- $name"
-    "$f" -runs="${QOR_FUZZ_RUNS:-20000}" -max_len=65536 -timeout=10 "$corpus" 2>&1 | tail -n 3
+    # A bounded number of inputs, or a bounded time for the targets that play
+    # a whole scene per input: the stage stays within a few minutes.
+    "$f" -runs="${QOR_FUZZ_RUNS:-20000}" -max_total_time="${QOR_FUZZ_SECONDS:-30}" \
+      -max_len=65536 -timeout=10 "$corpus" 2>&1 | tail -n 3
     [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $name failed"; exit 1; }
     rm -rf "$corpus"
   done

@@ -23,6 +23,12 @@ int ParseInt(const char* text)
     return int(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
+// A damaged profile may start a count at the limit of int: it stays there.
+void AddToCount(int& count, int more)
+{
+    count = int(std::clamp<long long>(static_cast<long long>(count) + more, INT_MIN, INT_MAX));
+}
+
 int ReadInt(pugi::xml_node node, const char* name)
 {
     return ParseInt(node.attribute(name).value());
@@ -215,8 +221,8 @@ void CQuiltorasPlayer::SetLevelResult(const CLevelResult& r)
     if (r.m_Level < 1 || r.m_Level > m_LevelsCount)
         return;
     CLevelResult& s = m_LevelResults[std::size_t(r.m_Level)];
-    m_PutPatchesCount += r.m_Placed;
-    m_HintUseCount += r.m_Hints;
+    AddToCount(m_PutPatchesCount, r.m_Placed);
+    AddToCount(m_HintUseCount, r.m_Hints);
     if (s.m_Stars == 0)
     {
         s.m_Hints = r.m_Hints;

@@ -171,6 +171,18 @@ TEST_F(PlayerTest, MergeKeepsTheBestOfEveryPlay)
     EXPECT_EQ(p.m_PutPatchesCount, 40);
 }
 
+TEST_F(PlayerTest, CountsReadAtTheirLimitStayThereWhenALevelAddsToThem)
+{
+    CQuiltorasPlayer p;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<game><put_patches_count value=\"99999999999\"/>"
+                                "<hint_use_count value=\"2147483646\"/></game>"));
+    p.Load(doc);
+    p.SetLevelResult(Play(2, 1, 50, 3, 0, 0, false, 6));
+    EXPECT_EQ(p.m_PutPatchesCount, 2147483647);
+    EXPECT_EQ(p.m_HintUseCount, 2147483647);
+}
+
 TEST_F(PlayerTest, ResetKeepsTheNameAndMakesTheClearingsPending)
 {
     CQuiltorasPlayer& p = NewPlayer(L"Kim");

@@ -49,8 +49,8 @@ struct PngSpec
     std::vector<uint8_t> trns;    // tRNS bytes (palette alphas, or the grey/RGB key as 16-bit values)
 };
 
-// No time stamp or other varying chunk: equal specs give equal bytes. Empty
-// when libpng refuses the spec.
+// No time stamp or other varying chunk: equal descriptions give equal bytes.
+// Empty when libpng refuses the description.
 std::vector<uint8_t> EncodePng(const PngSpec& spec);
 // width x height RGBA8 pixels, rows top first.
 std::vector<uint8_t> EncodeRgbaPng(int width, int height, const uint8_t* rgba);

@@ -124,16 +124,18 @@ void CheckLayout(QOR::CBaseObject* root)
     {
         QOR::CLabelObject* label = labels[i];
         const Box ink = InkOf(label);
-        // Pages of a strip scrolled out of the window show later.
-        if (Apart(ink, frame))
+        QOR::CBaseObject* box = label->GetParent();
+        while (box && box != root && !HasArea(box))
+            box = box->GetParent();
+        auto* button = dynamic_cast<QOR::CButtonObject*>(box);
+        // Pages of a strip scrolled out of the window show later; a button
+        // outside the largest panel (a tutorial's skip) is still checked.
+        if (!button && Apart(ink, frame))
         {
             continue;
         }
         const std::string where = PathOf(label) + " " + Print(ink);
-        QOR::CBaseObject* box = label->GetParent();
-        while (box && box != root && !HasArea(box))
-            box = box->GetParent();
-        if (auto* button = dynamic_cast<QOR::CButtonObject*>(box))
+        if (button)
         {
             // Inside the stitch that runs round a button's padded body.
             const Box b = BoxOf(button);

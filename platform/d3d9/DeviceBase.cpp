@@ -70,6 +70,8 @@ void DeviceBase::ResetStates()
     m_RenderStates[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
     m_RenderStates[D3DRS_COLORWRITEENABLE] = 0xF;
     m_RenderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    // As on Direct3D, the scissor starts as the whole back buffer.
+    m_Scissor = RECT{0, 0, LONG(m_Params.BackBufferWidth), LONG(m_Params.BackBufferHeight)};
 
     for (int stage = 0; stage < kStages; ++stage)
     {
@@ -103,6 +105,22 @@ void DeviceBase::ResetStates()
     m_StreamOffset = m_StreamStride = 0;
     m_FVF = 0;
     m_InScene = false;
+}
+
+HRESULT DeviceBase::SetScissorRect(const RECT* rect)
+{
+    if (!rect || rect->left > rect->right || rect->top > rect->bottom)
+        return D3DERR_INVALIDCALL;
+    m_Scissor = *rect;
+    return D3D_OK;
+}
+
+HRESULT DeviceBase::GetScissorRect(RECT* rect)
+{
+    if (!rect)
+        return D3DERR_INVALIDCALL;
+    *rect = m_Scissor;
+    return D3D_OK;
 }
 
 HRESULT DeviceBase::Reset(D3DPRESENT_PARAMETERS* params)

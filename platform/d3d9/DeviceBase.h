@@ -30,6 +30,8 @@ public:
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    HRESULT SetScissorRect(const RECT* rect) override;
+    HRESULT GetScissorRect(RECT* rect) override;
     HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
     HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
     HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) override;
@@ -54,6 +56,7 @@ public:
     }
     DWORD StageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type) const { return m_StageStates[stage][type]; }
     const D3DMATRIX& Transform(D3DTRANSFORMSTATETYPE state) const;
+    const RECT& ScissorRect() const { return m_Scissor; }
     IDirect3DBaseTexture9* BoundTexture(DWORD stage = 0) const { return m_Textures[stage]; }
     DWORD FVF() const { return m_FVF; }
     bool InScene() const { return m_InScene; }
@@ -92,6 +95,7 @@ private:
     std::atomic<DWORD> m_RefCount{1};
     std::shared_ptr<std::atomic<int>> m_LiveDefaultPool = std::make_shared<std::atomic<int>>(0);
     DWORD m_RenderStates[D3DRS_COUNT]{};
+    RECT m_Scissor{};
     DWORD m_StageStates[kStages][D3DTSS_COUNT]{};
     DWORD m_SamplerStates[kStages][D3DSAMP_COUNT]{};
     D3DMATRIX m_View{};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace d3d9
@@ -124,6 +125,9 @@ GLint Address(DWORD address)
     }
 }
 
+// Position, colour, texture coordinates: the engine's one vertex form.
+constexpr UINT kQuadStride = 24;
+
 GLenum Primitive(D3DPRIMITIVETYPE type)
 {
     switch (type)
@@ -171,10 +175,10 @@ GlDevice* GlDevice::Create(SDL_Window* window, const D3DPRESENT_PARAMETERS& para
         width = static_cast<UINT>(std::max(w, 1));
         height = static_cast<UINT>(std::max(h, 1));
     }
-    // The stencil clip needs its bits: a window without them gets our own buffers.
+    // A window without stencil bits takes frames until one needs the stencil.
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    device->m_WindowFits = stencilBits >= 8;
+    device->m_WindowStencil = stencilBits >= 8;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
@@ -265,7 +269,9 @@ void GlDevice::DestroyTarget(Target& target)
 }
 
 // The first clear or draw after a Present picks where the frame goes: the
-// window itself whenever its drawable matches the back buffer.
+// window itself whenever its drawable matches the back buffer. Windows come
+// without depth and stencil: with none bound, the software rasterizer fills
+// whole rectangles on its fast path.
 bool GlDevice::BeginFrame()
 {
     if (!MakeCurrent())
@@ -274,7 +280,7 @@ bool GlDevice::BeginFrame()
     {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_Window, &w, &h);
-        m_Offscreen = !m_WindowFits || static_cast<UINT>(w) != m_Width || static_cast<UINT>(h) != m_Height;
+        m_Offscreen = static_cast<UINT>(w) != m_Width || static_cast<UINT>(h) != m_Height;
         if (m_Offscreen && !m_Own.framebuffer && !MakeTarget(m_Own, true))
             return false;
         m_FrameOpen = true;
@@ -283,6 +289,25 @@ bool GlDevice::BeginFrame()
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_Offscreen ? m_Own.framebuffer : 0);
     glViewport(0, 0, m_Width, m_Height);
+    return true;
+}
+
+// A frame in a window without stencil moves into our own buffers the
+// first time it tests the stencil; the stencil there starts as the value
+// the frame last cleared it to.
+bool GlDevice::MoveFrameToOwn()
+{
+    if (!m_Own.framebuffer && !MakeTarget(m_Own, true))
+        return false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Own.framebuffer);
+    glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, m_Width, m_Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Own.framebuffer);
+    m_Offscreen = true;
+    glStencilMask(0xFF);
+    glClearStencil(m_StencilKnown ? static_cast<GLint>(m_StencilValue) : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
     return true;
 }
 
@@ -317,7 +342,12 @@ HRESULT GlDevice::DoClear(DWORD flags, D3DCOLOR color, float z, DWORD stencil)
     // stencil clear it goes along, which fills a packed buffer in one pass.
     // A stencil that already holds the value is left as it is.
     const DWORD value = stencil & 0xFF;
-    if ((flags & D3DCLEAR_STENCIL) && !(m_StencilKnown && m_StencilValue == value))
+    if ((flags & D3DCLEAR_STENCIL) && !m_Offscreen && !m_WindowStencil)
+    {
+        m_StencilKnown = true; // kept for a move to our own buffers
+        m_StencilValue = value;
+    }
+    else if ((flags & D3DCLEAR_STENCIL) && !(m_StencilKnown && m_StencilValue == value))
     {
         glStencilMask(0xFF);
         glClearStencil(static_cast<GLint>(value));
@@ -367,6 +397,17 @@ void GlDevice::ApplyStates()
     else
     {
         glDisable(GL_STENCIL_TEST);
+    }
+    if (RenderState(D3DRS_SCISSORTESTENABLE))
+    {
+        // Direct3D counts rows from the top, GL from the bottom.
+        const RECT& r = ScissorRect();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, static_cast<GLint>(m_Height) - r.bottom, r.right - r.left, r.bottom - r.top);
+    }
+    else
+    {
+        glDisable(GL_SCISSOR_TEST);
     }
     DWORD mask = RenderState(D3DRS_COLORWRITEENABLE);
     glColorMask((mask & D3DCOLORWRITEENABLE_RED) != 0, (mask & D3DCOLORWRITEENABLE_GREEN) != 0,
@@ -423,11 +464,55 @@ void GlDevice::BindTexture()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
 }
 
+// The software rasterizer fills an axis-aligned rectangle sent as a plain
+// GL_QUADS array in whole blocks, far cheaper than the same quad as two
+// indexed triangles. A list of quads {b, b+1, b+2, b+3, b+2, b+1} whose
+// corners are parallelograms in every attribute (so the split diagonal
+// cannot change a pixel) is copied into m_Quads in GL_QUADS order.
+bool GlDevice::GatherQuads(const DrawSource& source)
+{
+    if (source.type != D3DPT_TRIANGLELIST || source.stride != kQuadStride || source.indexCount == 0 ||
+        source.indexCount % 6 != 0)
+        return false;
+    const UINT count = source.indexCount / 6;
+    m_Quads.resize(size_t(count) * 4 * kQuadStride);
+    uint8_t* out = m_Quads.data();
+    const uint16_t* index = source.indices;
+    for (UINT q = 0; q < count; ++q, index += 6, out += 4 * kQuadStride)
+    {
+        const uint16_t b = index[0];
+        if (index[1] != b + 1 || index[2] != b + 2 || index[3] != b + 3 || index[4] != b + 2 ||
+            index[5] != b + 1)
+            return false;
+        const uint8_t* v = source.vertices + size_t(b) * kQuadStride;
+        float f[4][5];
+        uint8_t c[4][4];
+        for (int i = 0; i < 4; ++i)
+        {
+            std::memcpy(f[i], v + i * kQuadStride, 12);
+            std::memcpy(c[i], v + i * kQuadStride + 12, 4);
+            std::memcpy(f[i] + 3, v + i * kQuadStride + 16, 8);
+        }
+        for (int k = 0; k < 5; ++k)
+            if (f[0][k] + f[3][k] != f[1][k] + f[2][k])
+                return false;
+        for (int k = 0; k < 4; ++k)
+            if (c[0][k] + c[3][k] != c[1][k] + c[2][k])
+                return false;
+        std::memcpy(out, v, 2 * kQuadStride);
+        std::memcpy(out + 2 * kQuadStride, v + 3 * kQuadStride, kQuadStride);
+        std::memcpy(out + 3 * kQuadStride, v + 2 * kQuadStride, kQuadStride);
+    }
+    return true;
+}
+
 HRESULT GlDevice::DoDraw(const DrawSource& source)
 {
     if (!BeginFrame())
         return D3DERR_INVALIDCALL;
     DeletePending();
+    if (RenderState(D3DRS_STENCILENABLE) && !m_Offscreen && !m_WindowStencil && !MoveFrameToOwn())
+        return D3DERR_INVALIDCALL;
     if (RenderState(D3DRS_STENCILENABLE) && (RenderState(D3DRS_STENCILWRITEMASK) & 0xFF) &&
         (RenderState(D3DRS_STENCILFAIL) != D3DSTENCILOP_KEEP ||
          RenderState(D3DRS_STENCILZFAIL) != D3DSTENCILOP_KEEP ||
@@ -438,13 +523,17 @@ HRESULT GlDevice::DoDraw(const DrawSource& source)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     GLsizei stride = static_cast<GLsizei>(source.stride);
-    glVertexPointer(3, GL_FLOAT, stride, source.vertices);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, source.vertices + 12);
-    glTexCoordPointer(2, GL_FLOAT, stride, source.vertices + 16);
+    bool quads = GatherQuads(source);
+    const uint8_t* vertices = quads ? m_Quads.data() : source.vertices;
+    glVertexPointer(3, GL_FLOAT, stride, vertices);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, vertices + 12);
+    glTexCoordPointer(2, GL_FLOAT, stride, vertices + 16);
     auto start = std::chrono::steady_clock::now();
-    // The index range lets GL copy only the vertices the draw uses.
-    glDrawRangeElements(Primitive(source.type), source.lowestIndex, source.highestIndex,
-                        static_cast<GLsizei>(source.indexCount), GL_UNSIGNED_SHORT, source.indices);
+    if (quads)
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_Quads.size() / source.stride));
+    else // the index range lets GL copy only the vertices the draw uses
+        glDrawRangeElements(Primitive(source.type), source.lowestIndex, source.highestIndex,
+                            static_cast<GLsizei>(source.indexCount), GL_UNSIGNED_SHORT, source.indices);
     m_DrawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return D3D_OK;
 }

@@ -46,23 +46,26 @@ private:
     bool MakeTarget(Target& target, bool depthStencil);
     void DestroyTarget(Target& target);
     bool BeginFrame();
+    bool MoveFrameToOwn();
     void DeletePending();
     void ApplyStates();
     void BindTexture();
+    bool GatherQuads(const DrawSource& source);
 
     SDL_Window* m_Window;
     void* m_Context;
     std::thread::id m_Thread;
     UINT m_Width = 0;
     UINT m_Height = 0;
-    bool m_WindowFits = false;   // the window has the stencil bits frames need
-    bool m_FrameOpen = false;    // drawn or cleared since the last Present
-    bool m_Offscreen = false;    // this frame goes to m_Own rather than the window
-    bool m_CopyValid = false;    // m_Copy holds the frame last presented from the window
-    bool m_StencilKnown = false; // every stencil value is m_StencilValue
+    bool m_WindowStencil = false; // the window has stencil bits of its own
+    bool m_FrameOpen = false;     // drawn or cleared since the last Present
+    bool m_Offscreen = false;     // this frame goes to m_Own rather than the window
+    bool m_CopyValid = false;     // m_Copy holds the frame last presented from the window
+    bool m_StencilKnown = false;  // every stencil value is m_StencilValue
     DWORD m_StencilValue = 0;
     Target m_Own;  // the stand-in back buffer
     Target m_Copy; // the last presented frame, kept for read-back
     double m_DrawSeconds = 0.0;
+    std::vector<uint8_t> m_Quads; // GatherQuads' corners in GL_QUADS order
 };
 } // namespace d3d9

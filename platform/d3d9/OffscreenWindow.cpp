@@ -19,8 +19,9 @@ HWND CreateOffscreenWindow(int width, int height)
     // show as leaks of an unknown module.
     static bool glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glPinned;
-    // Stencil bits let the device draw into the window itself.
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // No depth or stencil, as the game's windows: the device clips with the
+    // scissor and takes its own stencil only for a frame that needs one.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* window =
         SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -41,6 +41,7 @@ HRESULT RecordingDevice::DoDraw(const DrawSource& source)
     draw.numVertices = source.numVertices;
     for (int i = 0; i < D3DRS_COUNT; ++i)
         draw.renderStates[i] = RenderState(static_cast<D3DRENDERSTATETYPE>(i));
+    draw.scissor = ScissorRect();
     draw.addressU = SamplerState(0, D3DSAMP_ADDRESSU);
     draw.addressV = SamplerState(0, D3DSAMP_ADDRESSV);
     draw.view = Transform(D3DTS_VIEW);

@@ -21,6 +21,7 @@ struct RecordedDraw
     UINT primitiveCount;
     UINT numVertices;
     DWORD renderStates[D3DRS_COUNT];
+    RECT scissor;
     DWORD addressU;
     DWORD addressV;
     D3DMATRIX view, projection, world;

@@ -190,10 +190,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     int h = height == CW_USEDEFAULT || height <= 0 ? 480 : height;
     std::string utf8Title = ToUtf8(title ? title : L"");
     // The device layer makes its GL context in this window and draws straight
-    // into its buffers, clipping with the stencil; depth it never tests. No
-    // alpha: the back buffer is X8R8G8B8, and a window with alpha may show
-    // the desktop through where a compositor reads it.
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // into its buffers. No depth or stencil: the clip is a scissor, and with
+    // neither bound the software rasterizer takes its fast path for quads
+    // (a frame that tests the stencil moves into the device's own buffers).
+    // No alpha: the back buffer is X8R8G8B8, and a window with alpha may
+    // show the desktop through where a compositor reads it.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* sdl = SDL_CreateWindow(utf8Title.c_str(), sx, sy, w, h, flags | SDL_WINDOW_OPENGL);
     SDL_GL_ResetAttributes();

@@ -62,7 +62,10 @@ void RenderHarness::EndFrame()
     render.Flush(true);
     render.ForgetCurrentTexture();
     if (render.m_Device)
+    {
         render.m_Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+        render.m_Device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    }
     render.Flush(false);
     render.ForgetCurrentTexture();
     pixels.clear();

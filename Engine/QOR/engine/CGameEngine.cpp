@@ -300,7 +300,10 @@ void CGameEngine::Render()
     m_Render.Flush(true);
     m_Render.ForgetCurrentTexture();
     if (m_Render.m_Device)
+    {
         m_Render.m_Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+        m_Render.m_Device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    }
     m_Render.Flush(false);
     m_Render.ForgetCurrentTexture();
     m_Render.EndFrame();

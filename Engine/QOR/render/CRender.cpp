@@ -230,6 +230,25 @@ void CRender::UnlockBuffers()
     m_LockedIndices = nullptr;
 }
 
+bool CRender::ToBackBufferPixels(float x, float y, float& px, float& py) const
+{
+    const D3DXMATRIX* chain[3] = {&m_World, &m_View, &m_Projection};
+    if (m_Projection.m[0][0] == 0.0f || m_Projection.m[1][1] == 0.0f)
+        return false;
+    float v[4] = {x, y, 0.0f, 1.0f};
+    for (const D3DXMATRIX* m : chain)
+    {
+        float r[4];
+        for (int c = 0; c < 4; ++c)
+            r[c] = v[0] * m->m[0][c] + v[1] * m->m[1][c] + v[2] * m->m[2][c] + v[3] * m->m[3][c];
+        std::copy(r, r + 4, v);
+    }
+    // The orthographic projection maps the window's width to 2 / m[0][0].
+    px = (v[0] / v[3] + 1.0f) / m_Projection.m[0][0];
+    py = (1.0f - v[1] / v[3]) / m_Projection.m[1][1];
+    return true;
+}
+
 void CRender::BeginFrame()
 {
     m_FrameDrawCalls = 0;

@@ -59,6 +59,9 @@ public:
     void SetWrap(bool on);
     const Vector& GetViewSize() const { return m_ViewSize; }
     void DrawLine(const Vector& from, const Vector& to, uint32_t color, float width);
+    // Where a point given as the meshes give theirs lands in the back buffer,
+    // in pixels from its top left; false before a device set the transforms.
+    bool ToBackBufferPixels(float x, float y, float& px, float& py) const;
     // Video frames: bytes per pixel 3 (R,G,B) or 4 (R,G,B,A). The texture is
     // made on first use; a frame larger than it is cut to the texture's size.
     void UpdateTexture(const uint8_t* bytes, int bpp, float width, float height, Texture& record);

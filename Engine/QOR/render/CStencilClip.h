@@ -2,6 +2,7 @@
 #include "QOR/core/CMesh.h"
 #include "QOR/core/Transform.h"
 #include "QOR/render/Texture.h"
+#include "d3d9/d3d9.h"
 
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace QOR
 class CRender;
 class CTextureManager;
 
-// Restricts drawing to rectangles through the stencil buffer: Begin, one or
-// more AddRect, End; the caller turns the stencil test off afterwards.
+// Restricts drawing to rectangles: Begin, one or more AddRect, End (one
+// rectangle clips with the scissor, several with the stencil buffer); the
+// caller turns both tests off afterwards, or calls Restore with none.
 class CStencilClip
 {
 public:
@@ -42,7 +44,8 @@ public:
 private:
     const Texture* GetPlaceholder() const;
 
-    void AddWorldRect(float px, float py, float width, float height);
+    bool ScissorOf(const Rect& rect, RECT& scissor) const;
+    void DrawMask(const Rect& rect);
 
     CMesh m_Mesh;
     std::vector<Rect> m_Rects;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using qortest::RenderHarness;
 
 TEST(CStencilClip, SavedRectanglesComeBackAndNoneTurnsClippingOff)
@@ -49,4 +51,50 @@ TEST(CStencilClip, SavedRectanglesComeBackAndNoneTurnsClippingOff)
     };
     for (const Probe& p : probes)
         EXPECT_EQ(h.PixelAt(p.x, p.y), p.pixel) << p.what;
+}
+
+// One rectangle clips with the scissor, several with the stencil: both must
+// keep the same pixels, also for edges between pixel centres. An extra
+// rectangle outside the window sends the same mask down the stencil path.
+TEST(CStencilClip, ScissorKeepsThePixelsTheStencilMaskKeeps)
+{
+    RenderHarness h(true, 512, 384);
+    if (!h.Ready())
+        QOR_SKIP_OR_FAIL("no OpenGL device");
+    struct Case
+    {
+        float x, y, w, h;
+    };
+    const Case cases[] = {{0, 0, 100, 50},     {10.25f, 3.75f, 33.5f, 20.5f},
+                          {0.5f, 0.5f, 11, 7}, {-7.5f, 12.5f, 40.25f, 9.75f},
+                          {250, 180, 30, 40},  {3, 4, 0.4f, 0.6f},
+                          {1, 1, 4, 4},        {-3, 5, 8, 12}};
+    auto draw = [&](const Case& c, bool viaStencil)
+    {
+        h.render.BeginFrame();
+        h.stencil.Begin();
+        QOR::Transform at;
+        at.position = QOR::Vector(c.x, c.y);
+        h.stencil.AddRect(at, c.w, c.h);
+        if (viaStencil)
+        {
+            QOR::Transform away;
+            away.position = QOR::Vector(5000, 5000);
+            h.stencil.AddRect(away, 10, 10);
+        }
+        h.stencil.End();
+        h.DrawQuad(nullptr, 0, 0, 600, 500, 0xFF20C040);
+        h.EndFrame();
+        return h.pixels;
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint32_t> scissor = draw(c, false);
+        std::vector<uint32_t> stencil = draw(c, true);
+        ASSERT_EQ(scissor.size(), stencil.size());
+        size_t kept = size_t(std::count(stencil.begin(), stencil.end(), 0xFF20C040u));
+        EXPECT_TRUE(scissor == stencil)
+            << c.x << "," << c.y << " " << c.w << "x" << c.h << ": stencil keeps " << kept
+            << " pixels, scissor " << std::count(scissor.begin(), scissor.end(), 0xFF20C040u);
+    }
 }

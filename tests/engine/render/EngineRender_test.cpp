@@ -1,6 +1,7 @@
 #include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CContainerObject.h"
 #include "QOR/gui/CCursorObject.h"
+#include "QOR/gui/EngineAccess.h"
 
 #include "d3d9/GlReadback.h"
 #include "d3d9/RecordingDevice.h"
@@ -21,6 +22,25 @@ struct EngineScope
     }
     ~EngineScope() { engine.RunShutdown(); }
     QOR::CGameEngine engine;
+};
+
+// Draws one quad far larger than any window.
+struct ProbeQuad : QOR::CBaseObject
+{
+    explicit ProbeQuad(const QOR::Texture& texture) : QOR::CBaseObject("probe_quad"), texture(&texture) {}
+    int Draw() override
+    {
+        QOR::GuiServices services = QOR::GetGuiServices();
+        if (!services.render)
+            return 0;
+        QOR::CMesh mesh;
+        mesh.Create(4, 6);
+        mesh.SetQuad(QOR::UVRect(), QOR::Transform(), QOR::Vector(4000, 4000), 0xFFFFFFFF,
+                     QOR::Vector(-2000, -2000));
+        services.render->AddMesh(texture, mesh);
+        return 0;
+    }
+    const QOR::Texture* texture;
 };
 
 TEST(EngineRender, StartUpMakesTheDeviceAndAFrameClipsToTheLayoutArea)
@@ -46,12 +66,15 @@ TEST(EngineRender, StartUpMakesTheDeviceAndAFrameClipsToTheLayoutArea)
     ASSERT_TRUE(d3d9::ReadBackBuffer(e.m_Render.m_Device, pixels, w, h));
     EXPECT_EQ(w, 1024u);
     EXPECT_EQ(h, 768u);
-    // The mask rectangle is drawn with the placeholder but never shows.
+    // The frame's clip is a scissor: nothing drawn, nothing shows, and both
+    // tests are off once the frame is done.
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0xFF000000u; }));
-    DWORD stencil = TRUE;
+    DWORD stencil = TRUE, scissor = TRUE;
     e.m_Render.m_Device->GetRenderState(D3DRS_STENCILENABLE, &stencil);
+    e.m_Render.m_Device->GetRenderState(D3DRS_SCISSORTESTENABLE, &scissor);
     EXPECT_EQ(stencil, DWORD(FALSE));
-    EXPECT_EQ(e.m_Render.m_TotalDrawCalls, 1);
+    EXPECT_EQ(scissor, DWORD(FALSE));
+    EXPECT_EQ(e.m_Render.m_TotalDrawCalls, 0);
 }
 
 TEST(EngineRender, WithoutADeviceTheFrameDoesNothing)
@@ -74,11 +97,15 @@ TEST(EngineRender, WithoutADeviceTheFrameDoesNothing)
 
 TEST(EngineRender, FrameMaskCoversTheLayoutArea)
 {
+    // The layout area in window pixels: the whole design, or the window's
+    // width by the design's height less a pixel each side, centred.
     struct Case
     {
-        float w, h, maskW, maskH;
+        float w, h;
+        RECT clip;
     };
-    for (const Case& c : {Case{1024, 768, 1024, 768}, Case{1366, 768, 1366, 766}, Case{800, 600, 1024, 768}})
+    for (const Case& c : {Case{1024, 768, {0, 0, 1024, 768}}, Case{1366, 768, {0, 1, 1366, 767}},
+                          Case{800, 600, {0, 0, 800, 600}}})
     {
         EngineScope scope;
         QOR::CGameEngine& e = scope.engine;
@@ -91,20 +118,21 @@ TEST(EngineRender, FrameMaskCoversTheLayoutArea)
         ASSERT_TRUE(e.m_Render.CanDraw());
         e.m_TextureManager->CreatePlaceholderTexture();
         e.m_DrawFlag = 1.0f;
+        // A probe quad over the whole window draws under the frame's clip.
+        auto* probe = new ProbeQuad(e.m_TextureManager->GetPlaceholder());
+        e.m_SceneManager.GetRoot()->AddChild(probe);
+        e.m_SceneManager.Update();
+        e.m_Cursor->SetVisible(false);
         e.Render();
         const auto& draws = d3d->lastDevice->draws;
-        ASSERT_GE(draws.size(), 1u) << c.w;
-        const auto& mask = draws[0];
-        EXPECT_EQ(mask.renderStates[D3DRS_STENCILFUNC], DWORD(D3DCMP_NEVER));
-        EXPECT_EQ(mask.texture, e.m_TextureManager->GetPlaceholder().texture);
-        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-        for (const auto& v : mask.vertices)
-        {
-            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
-            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
-        }
-        EXPECT_FLOAT_EQ(maxX - minX, c.maskW) << c.w;
-        EXPECT_FLOAT_EQ(maxY - minY, c.maskH) << c.w;
+        ASSERT_EQ(draws.size(), 1u) << c.w;
+        const auto& drawn = draws[0];
+        EXPECT_EQ(drawn.renderStates[D3DRS_SCISSORTESTENABLE], DWORD(TRUE)) << c.w;
+        EXPECT_EQ(drawn.renderStates[D3DRS_STENCILENABLE], DWORD(FALSE)) << c.w;
+        EXPECT_EQ(drawn.scissor.left, c.clip.left) << c.w;
+        EXPECT_EQ(drawn.scissor.top, c.clip.top) << c.w;
+        EXPECT_EQ(drawn.scissor.right, c.clip.right) << c.w;
+        EXPECT_EQ(drawn.scissor.bottom, c.clip.bottom) << c.w;
         EXPECT_EQ(d3d->lastDevice->presents, 1);
     }
 }

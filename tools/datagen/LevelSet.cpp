@@ -142,10 +142,10 @@ void MakeLevel(int n, const std::string& root)
     options.columns = p.columns;
     options.rows = p.rows;
     options.seed = p.cutSeed;
-    // Icons shrink with the patches: large on the first levels, where the tape
-    // holds few big ones, never below what a slot shows clearly.
+    // Icons shrink with the patches, never below what a slot shows clearly
+    // and never past the slot's frame (110 px with its sewn edge).
     const float patchSide = 1.3f * float(std::max(p.width / p.columns, p.height / p.rows));
-    options.iconSize = std::clamp(int(patchSide * 0.6f), 64, 128);
+    options.iconSize = std::clamp(int(patchSide * 0.6f), 64, 94);
     options.edgeStyle = p.edgeStyle;
     options.pinked = p.pinked;
     options.stitchInset = 6;

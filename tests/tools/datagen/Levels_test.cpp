@@ -20,10 +20,11 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The level scene: workspace 800 x 620 in a 1024 x 768 scene; a tape slot is
-// 224 wide and a fifth of 768 high.
+// The level scene: workspace 800 x 620 in a 1024 x 768 scene; a tape icon
+// lies inside the slot's frame ("tape_slot", 110 x 110, its sewn edge
+// within).
 constexpr float kOffsetX = -112, kOffsetY = -74, kHalfW = 400, kHalfH = 310;
-constexpr int kSlotW = 224, kSlotH = 768 / 5;
+constexpr int kSlotInside = 100;
 
 std::map<std::string, int> ConfigInts()
 {
@@ -81,8 +82,8 @@ TEST(GeneratedLevels, EveryLevelFitsTheSceneAndTheTape)
             const std::string base = DataSetRoot() + "images/level_" + id + "/" + std::to_string(patches);
             const datagen::Image object = datagen::ReadPng(base + "_object.png");
             const datagen::Image icon = datagen::ReadPng(base + "_icon.png");
-            EXPECT_LE(icon.Width(), kSlotW);
-            EXPECT_LE(icon.Height(), kSlotH);
+            EXPECT_LE(icon.Width(), kSlotInside);
+            EXPECT_LE(icon.Height(), kSlotInside);
             // Where the loader puts it, relative to the workspace centre.
             const float px = o.attribute("x").as_float() - kOffsetX,
                         py = o.attribute("y").as_float() - kOffsetY;

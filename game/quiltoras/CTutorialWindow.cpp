@@ -176,10 +176,14 @@ void CTutorialWindow::ShowStep()
     QOR::PlayGuiSound("window_show");
 
     const int goal = GetGoal(m_CurrentStep);
-    SetTurnButtonsDisabled(true);
+    const bool placing = goal == GOAL_PATCH || goal == GOAL_PATCH_ENABLE_HINT;
+    // A patch settles only at the table's own angle: on a turned level a step
+    // that asks for a placed patch leaves the table free to turn, or it could
+    // never be met.
+    SetTurnButtonsDisabled(!(placing && g_LevelScene && g_LevelScene->IsTurnedLevel()));
     if (CTape* tape = Tape())
     {
-        DisableObject(tape->GetTapeContainer(), !(goal == GOAL_PATCH || goal == GOAL_PATCH_ENABLE_HINT));
+        DisableObject(tape->GetTapeContainer(), !placing);
         if (goal == GOAL_NONE || goal == GOAL_PATCH)
             DisableObject(tape->GetHintButton(), true);
         else if (HintReloaded(*tape))

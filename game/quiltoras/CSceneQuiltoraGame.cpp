@@ -345,6 +345,12 @@ int CSceneQuiltoraGame::Draw()
 
 void CSceneQuiltoraGame::OnRestore()
 {
+    // The release of a drag may have gone to another window while this one
+    // was inactive: the patch goes back to the tape rather than stay on the
+    // pointer with no button held.
+    if (CPatch* dragged = GetPatch(m_DraggedIndex))
+        if (m_Tape && (dragged->GetState() == PATCH_DRAGGED || dragged->GetState() == PATCH_OVER_TAPE))
+            m_Tape->SendBack(m_DraggedIndex);
     // Only play is interrupted: never the loading fade, a turn, the end
     // sequence, the end windows or the final cut-scene.
     if (m_State != SCENE_PLAYING)

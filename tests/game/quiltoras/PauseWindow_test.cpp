@@ -124,6 +124,56 @@ TEST(PauseWindow, ReactivationPausesOnlyALevelInPlay)
     EXPECT_EQ(scene->GetState(), SCENE_SETTLED);
     EXPECT_EQ(scene->GetLevelResult().m_Stars, 3);
 }
+
+// The release of a drag can go to another window: the game only hears that it
+// lost and got back the activation. The patch must not stay on the pointer.
+TEST(PauseWindow, ADragCutOffByLeavingTheGameEndsWithThePatchBackOnTheTape)
+{
+    for (const bool fromTable : {false, true})
+    {
+        SCOPED_TRACE(fromTable ? "a table patch" : "a tape patch");
+        PausePlay play;
+        CSceneQuiltoraGame* scene = play.Scene();
+        const int used = play.Tape()->GetUsedSlots();
+        const int id = play.Tape()->GetSlotPatch(0);
+        POINT from = play.SlotPoint(0);
+        if (fromTable)
+        {
+            play.TakeAndDrop(0, QOR::Vector(-400.0f, 150.0f, 0.0f));
+            ASSERT_EQ(play.Patch(id)->GetState(), PATCH_ON_TABLE);
+            from = play.Game().CentreOf(play.Patch(id)->GetImage());
+        }
+        const int mistakes = scene->GetLevelResult().m_Mistakes;
+        play.Approach(from);
+        play.Game().Host().MouseDown(from.x, from.y);
+        play.Game().Step();
+        const POINT away = play.At(QOR::Vector(-200.0f, -100.0f, 0.0f));
+        for (int i = 1; i <= 4; ++i)
+        {
+            play.Game().Host().MouseMove(from.x + (away.x - from.x) * i / 4,
+                                         from.y + (away.y - from.y) * i / 4);
+            play.Game().Step();
+        }
+        ASSERT_EQ(play.Patch(id)->GetState(), PATCH_DRAGGED);
+
+        play.Reactivate();
+        EXPECT_EQ(scene->GetDraggedIndex(), -1);
+        EXPECT_EQ(play.Patch(id)->GetState(), PATCH_IN_SLOT);
+        EXPECT_EQ(play.Tape()->GetUsedSlots(), used);
+        EXPECT_EQ(scene->GetLevelResult().m_Mistakes, mistakes) << "leaving the game is no wrong drop";
+        ASSERT_TRUE(play.ClickInWindow("PauseWindow", "return_button"));
+        ASSERT_TRUE(play.Game().StepUntil([&] { return scene->GetState() == SCENE_PLAYING; }, 2000, 40));
+
+        // The pointer moving on and letting go takes nothing with it.
+        play.Game().Host().MouseMove(away.x + 40, away.y);
+        play.Game().Step();
+        play.Game().Host().MouseUp(away.x + 40, away.y);
+        play.Settle();
+        EXPECT_EQ(play.Patch(id)->GetState(), PATCH_IN_SLOT);
+        play.PlaceAll();
+        EXPECT_EQ(play.CountInState(PATCH_SETTLED), 3);
+    }
+}
 } // namespace
 
 namespace

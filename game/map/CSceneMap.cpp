@@ -3,6 +3,7 @@
 #include "QOR/core/Log.h"
 #include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CAnimatedObject.h"
+#include "QOR/gui/CWindowObject.h"
 #include "QOR/gui/EngineAccess.h"
 #include "QOR/resource/CXMLResource.h"
 #include "map/CMapLevelImage.h"
@@ -320,10 +321,26 @@ void CSceneMap::OnTitle(void* scene)
     scenes.ShowScene("scene_title");
 }
 
+bool CSceneMap::IsModalWindowOpen() const
+{
+    for (QOR::CBaseObject* child : GetChildren())
+        if (auto* window = dynamic_cast<QOR::CWindowObject*>(child))
+            if (window->IsModal() && window->IsVisible() && !window->IsDead() &&
+                window->GetState() != QOR::CWindowObject::STATE_HIDDEN)
+                return true;
+    return false;
+}
+
 int CSceneMap::OnMouseDown(int button)
 {
     if (m_Busy)
         return QOR::WALK_NOT_HANDLED;
+    if (IsModalWindowOpen())
+    {
+        m_Dragging = false;
+        const int result = CBaseScene::OnMouseDown(button);
+        return result <= QOR::WALK_INACTIVE ? QOR::WALK_NOT_HANDLED : result;
+    }
     m_Dragging = true;
     m_Velocity = 0.0f;
     m_DragStartMouse = QOR::GetEngineMousePosition();
@@ -335,6 +352,8 @@ int CSceneMap::OnMouseDown(int button)
 
 int CSceneMap::OnMouseMove()
 {
+    if (m_Dragging && IsModalWindowOpen())
+        m_Dragging = false;
     if (!m_Dragging)
         return CBaseScene::OnMouseMove();
     if (m_Strip)
@@ -433,17 +452,19 @@ void CSceneMap::UpdateEdgeScrolling()
 {
     const QOR::Vector mouse = QOR::GetEngineMousePosition();
     const float half = m_MapWidth * 0.5f;
+    // A pointer that left the window, or rests on a modal box, scrolls nothing.
+    const bool pointing = (!g_Engine || g_Engine->m_MouseInWindow) && !IsModalWindowOpen();
     if (!m_Dragging)
     {
         const bool left =
-            mouse.x <= m_EdgeWidth - half && !(m_TitleButton && m_TitleButton->IsContains(mouse));
+            pointing && mouse.x <= m_EdgeWidth - half && !(m_TitleButton && m_TitleButton->IsContains(mouse));
         if (left)
             m_Velocity = m_EdgeSpeed;
         if (m_LeftArrow)
             left ? m_LeftArrow->ShowOver() : m_LeftArrow->ShowNormal();
 
         const bool right =
-            mouse.x >= half - m_EdgeWidth && !(m_PlayButton && m_PlayButton->IsContains(mouse));
+            pointing && mouse.x >= half - m_EdgeWidth && !(m_PlayButton && m_PlayButton->IsContains(mouse));
         if (right)
             m_Velocity = -m_EdgeSpeed;
         if (m_RightArrow)

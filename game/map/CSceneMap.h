@@ -64,6 +64,8 @@ private:
     void ReadLevelPictures();
     void FadeOutAndThen(void (*then)(void*));
     void UpdateEdgeScrolling();
+    // A modal box open on the map (the final message) takes the mouse alone.
+    bool IsModalWindowOpen() const;
     void UpdateStripVisibility();
     void UpdateLevelImage();
     void PlaceLevelImage(QOR::CBaseObject* button);

@@ -3,6 +3,7 @@
 // one, the scroll back, and the final message after the last level.
 #include "MapFixture.h"
 #include "QOR/gui/CLabelObject.h"
+#include "QOR/gui/CWindowObject.h"
 #include "QOR/video/CVideoObject.h"
 #include "support/Printed.h"
 
@@ -234,6 +235,45 @@ TEST(CSceneMapDestructions, TheLastLevelEndsWithTheFinalMessageOnceWithOrWithout
         game.StepFor(3000, kFrame);
         EXPECT_EQ(game.FindAnywhere("Confirm"), nullptr);
     }
+}
+
+TEST(CSceneMapDestructions, TheFinalMessageTakesTheMouseFromTheMapUnderIt)
+{
+    GameHarness game;
+    Prepare(game);
+    game.WriteResource("xml/screens/map/map_destroy_config.xml", kClearingsTwoAndFour);
+    game.Start();
+    quiltoras::CQuiltorasPlayer& player = maptest::PlayerWithStars(game, {3, 3, 3, 3, 3, 2});
+    for (auto& [level, done] : player.m_Destructions)
+        done = level != 6;
+    game::CSceneMap* map = maptest::OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.StepUntil(
+        [&]
+        {
+            auto* box = dynamic_cast<QOR::CWindowObject*>(game.FindAnywhere("Confirm"));
+            return box && box->GetState() == QOR::CWindowObject::STATE_SHOWN;
+        },
+        12000, kFrame));
+    const float x = map->GetStrip()->GetPosition().x;
+
+    // A drag beside the box and a rest at the screen's edge move nothing
+    // (the strip ends at the last level, so both would scroll to the left).
+    const POINT edge = game.ToWindow(QOR::Vector(-505.0f, -200.0f));
+    game.Drag(game.ToWindow(QOR::Vector(-300.0f, 340.0f)), game.ToWindow(QOR::Vector(300.0f, 340.0f)));
+    game.StepFor(500, kFrame);
+    EXPECT_EQ(map->GetStrip()->GetPosition().x, x);
+    game.Host().MouseMove(edge.x, edge.y);
+    game.StepFor(500, kFrame);
+    EXPECT_EQ(map->GetStrip()->GetPosition().x, x);
+    EXPECT_EQ(map->GetGlideVelocity(), 0.0f);
+
+    // Once it is answered the map is the mouse's again.
+    ASSERT_TRUE(game.ClickObject("scene_map/Confirm/ok"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.FindAnywhere("Confirm") == nullptr; }, 2000, kFrame));
+    game.Host().MouseMove(edge.x, edge.y);
+    game.StepFor(500, kFrame);
+    EXPECT_GT(map->GetStrip()->GetPosition().x, x);
 }
 
 TEST(CSceneMapDestructions, ProfilesAndClearingListsThatDisagreeAreMadeTheBestOf)

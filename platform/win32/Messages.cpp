@@ -167,6 +167,10 @@ void TranslateWindowEvent(const SDL_WindowEvent& we)
     case SDL_WINDOWEVENT_FOCUS_LOST:
         PushLocked(hwnd, WM_ACTIVATEAPP, FALSE, 0);
         break;
+    case SDL_WINDOWEVENT_LEAVE:
+        // As a window that tracks the mouse hears of it; the next move is back inside.
+        PushLocked(hwnd, WM_MOUSELEAVE, 0, 0);
+        break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_RESTORED:

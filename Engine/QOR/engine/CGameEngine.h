@@ -118,6 +118,8 @@ public:
     CDisplayMetrics m_DisplayMetrics;
     std::wstring m_TypedText;
     Vector m_MousePos;
+    // False from the pointer leaving the window to its next move over it.
+    bool m_MouseInWindow = true;
     uint8_t m_KeyStates[256] = {};
     float m_WheelDelta = 0.0f;
     CRandom m_Random;

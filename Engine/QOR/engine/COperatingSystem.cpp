@@ -295,7 +295,11 @@ LRESULT COperatingSystem::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     case WM_KEYUP:
         OnKeyUp(UINT(wParam));
         return 0;
+    case WM_MOUSELEAVE:
+        engine.m_MouseInWindow = false;
+        return 0;
     case WM_MOUSEMOVE:
+        engine.m_MouseInWindow = true;
         engine.m_MousePos = MapMouse(float(GET_X_LPARAM(lParam)), float(GET_Y_LPARAM(lParam)));
         engine.m_SceneManager.GetRoot()->OnMouseMove();
         return 0;

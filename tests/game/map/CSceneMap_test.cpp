@@ -221,6 +221,34 @@ TEST(CSceneMap, TheMouseAtAScreenEdgeScrollsTheStripUnlessItRestsOnTheButtonTher
     }
 }
 
+// The pointer's last place stays at the edge when it leaves the window there;
+// the scrolling must not go on without it.
+TEST(CSceneMap, EdgeScrollingStopsWhenThePointerLeavesTheWindow)
+{
+    GameHarness game;
+    maptest::UseMapOfLevels(game, 6);
+    game::CSceneMap* map = maptest::StartOnMap(game);
+    ASSERT_NE(map, nullptr);
+    SetStripX(map, -2000.0f);
+    const POINT edge = game.ToWindow(QOR::Vector(500.0f, 0.0f));
+    MoveTo(game, edge);
+    game.StepFor(300);
+    const float scrolled = StripX(map);
+    EXPECT_LT(scrolled, -2000.0f);
+
+    game.Host().Post(WM_MOUSELEAVE);
+    EXPECT_TRUE(game.StepUntil([&] { return map->GetGlideVelocity() == 0.0f; }, 1000));
+    const float resting = StripX(map);
+    game.StepFor(1000);
+    EXPECT_EQ(StripX(map), resting);
+    EXPECT_GT(resting, map->GetLowestStripX());
+
+    // Back over the window at the edge, it scrolls again.
+    MoveTo(game, edge);
+    game.StepFor(300);
+    EXPECT_LT(StripX(map), resting);
+}
+
 TEST(CSceneMap, StripPiecesOutsideTheVisibleWidthAreHiddenAndAWideScreenShowsMore)
 {
     struct Case

@@ -256,7 +256,7 @@ TEST_F(QueueTest, MouseMotionsFoldButNeverPastAButton)
     EXPECT_EQ(GET_X_LPARAM(got[3].lParam), 7);
 }
 
-TEST_F(QueueTest, WheelCloseAndFocus)
+TEST_F(QueueTest, WheelCloseFocusAndLeaving)
 {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -265,16 +265,21 @@ TEST_F(QueueTest, WheelCloseAndFocus)
     SDL_PushEvent(&e);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    // Leaving is told (the next move tells the return); entering is not.
+    PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+    PushWindowEvent(SDL_WINDOWEVENT_ENTER);
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     std::vector<MSG> got = Drain();
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0].message, UINT(WM_MOUSEWHEEL));
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(got[0].wParam), -120);
     EXPECT_EQ(got[1].message, UINT(WM_ACTIVATEAPP));
     EXPECT_EQ(got[1].wParam, WPARAM(FALSE));
     EXPECT_EQ(got[2].wParam, WPARAM(TRUE));
-    EXPECT_EQ(got[3].message, UINT(WM_CLOSE));
+    EXPECT_EQ(got[3].message, UINT(WM_MOUSELEAVE));
     EXPECT_EQ(got[3].hwnd, hwnd);
+    EXPECT_EQ(got[4].message, UINT(WM_CLOSE));
+    EXPECT_EQ(got[4].hwnd, hwnd);
 }
 
 TEST_F(QueueTest, TerminationSignalsBecomeACloseOfTheWindow)

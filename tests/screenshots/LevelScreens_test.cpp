@@ -77,6 +77,14 @@ TEST_P(LevelTour, FirstLevelWithItsTutorialAndWindows)
     ASSERT_NE(StartOn(1), nullptr);
     Shot("level_1_start_window");
     ASSERT_TRUE(Ok());
+    // The skip button asks first; "no" keeps the tutorial.
+    ASSERT_TRUE(Game().StepUntil([&] { return Tutorial() != nullptr; }, 3000, 40));
+    ASSERT_TRUE(StepReady(Tutorial()));
+    ASSERT_TRUE(Click("cancel_btn"));
+    ASSERT_TRUE(WaitShown("CancelTutorialConfirm"));
+    Shot("tutorial_skip_question");
+    ASSERT_TRUE(ClickIn("CancelTutorialConfirm", "no"));
+    Game().StepFor(500, 40);
     PlayTutorial("tutorial_step_");
     ASSERT_TRUE(WaitPlaying());
     DropWrong({-430.0f, 230.0f, 0.0f});

@@ -159,24 +159,25 @@ void Panel(Canvas& cv, const WidgetSpec& s)
     cv.Sew({RoundRect(11, 11, w - 22, h - 24, 15)}, Cloth(c::cream, Print::Solid, 10, c::cream), inner);
 }
 
+// Lying or standing: the rounding and padding follow the narrow side.
 void Bar(Canvas& cv, const WidgetSpec& s)
 {
-    const float w = float(s.width), h = float(s.height);
+    const float w = float(s.width), h = float(s.height), t = std::min(w, h);
     const bool groove = s.state == "disabled";
     const Col cloth = groove ? Lerp(c::brown, c::charcoal, 0.5f) : Dye(s.hue, 0.45f, 0.74f);
     Finish f;
-    f.puff = std::max(2.0f, h * 0.3f);
+    f.puff = std::max(2.0f, t * 0.3f);
     f.shadow = groove ? 0.0f : 0.35f;
     f.shadowOffset = 1;
-    if (h >= 16)
+    if (t >= 16)
     {
-        f.stitchInset = h * 0.22f;
+        f.stitchInset = t * 0.22f;
         f.stitchLength = 5;
         f.stitchGap = 3;
         f.stitchWidth = 1;
         f.thread = groove ? Scale(cloth, 1.4f) : Lighter(cloth, 0.5f);
     }
-    cv.Sew({RoundRect(1, 1, w - 2, h - 2, h / 2)}, Cloth(cloth, Print::Solid, 8, cloth), f);
+    cv.Sew({RoundRect(1, 1, w - 2, h - 2, t / 2)}, Cloth(cloth, Print::Solid, 8, cloth), f);
 }
 
 // A sewing button: a rim, four holes and the thread through them.

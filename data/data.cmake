@@ -86,7 +86,7 @@ foreach(state normal over clicked disabled)
 endforeach()
 qor_data_picture(images/gui/input_field.png input_field 400 64 0)
 # The splash scene looks for its pictures in "Branch" beside the data folder.
-qor_data_picture(../Branch/1.png logo 512 384 7)
+qor_data_picture(../Branch/1.png makers_mark 512 384 7)
 
 # Sounds: every entry of xml/sounds.xml, made from the recipe of its name by
 # the generator, which reads the list itself.

@@ -46,7 +46,8 @@ void Play(benchmark::State& state, const std::vector<unsigned char>& bytes)
     long frames = 0;
     for (auto _ : state)
     {
-        TheoraVideoClip* clip = manager.createVideoClip(new qortest::TheoraBufferSource(bytes));
+        // BGRA, the layout the game's opaque videos are decoded into.
+        TheoraVideoClip* clip = manager.createVideoClip(new qortest::TheoraBufferSource(bytes), TH_BGRA);
         if (!clip || clip->getNumFrames() <= 0)
         {
             manager.destroyVideoClip(clip);

@@ -33,7 +33,7 @@ TheoraVideoClip* TheoraVideoManager::createVideoClip(TheoraDataSource* source, T
     auto stream = std::make_unique<TheoraStream>(source, mAudioFactory != nullptr);
     if (!stream->open())
         return nullptr;
-    if (outputMode != TH_RGBA)
+    if (outputMode != TH_RGBA && outputMode != TH_BGRA)
         outputMode = TH_RGB;
     const int precache = numPrecachedOverride > 0 ? numPrecachedOverride : kDefaultPrecache;
     const bool hasAudio = stream->hasAudio();

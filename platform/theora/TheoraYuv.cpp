@@ -4,6 +4,7 @@
 #include <libyuv/row.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -11,29 +12,34 @@ namespace
 // libyuv's BT.601 video-range matrix, with the blue gain it rounds down to
 // 2.0 (128 / 64) put back to 2.016 (129 / 64): strong blues come out up to
 // three levels dark otherwise, and within one level of the exact conversion
-// this way. Our output is R, G, B byte order, which libyuv gives for the
+// this way. libyuv writes B, G, R(, A) bytes; R, G, B order comes from the
 // mirrored (Y, V, U) matrix with the chroma planes swapped.
-const libyuv::YuvConstants& Bt601Mirrored()
+libyuv::YuvConstants Bt601(bool mirrored)
 {
-    static const libyuv::YuvConstants constants = []
-    {
-        libyuv::YuvConstants c;
-        std::memcpy(&c, &libyuv::kYvuI601Constants, sizeof(c));
+    libyuv::YuvConstants c;
+    std::memcpy(&c, mirrored ? &libyuv::kYvuI601Constants : &libyuv::kYuvI601Constants, sizeof(c));
 #if defined(__x86_64__) || defined(__i386__)
-        for (uint8_t& coefficient : c.kUVToR)
-            if (coefficient == 128)
-                coefficient = 129;
+    for (uint8_t& coefficient : mirrored ? c.kUVToR : c.kUVToB)
+        if (coefficient == 128)
+            coefficient = 129;
 #endif
-        return c;
-    }();
-    return constants;
+    return c;
 }
 
 void Convert(const unsigned char* y, int yStride, const unsigned char* u, int uStride, const unsigned char* v,
              int vStride, int chromaFormat, unsigned char* out, int outStride, int width, int height,
-             bool rgba)
+             TheoraOutputMode mode)
 {
-    const libyuv::YuvConstants* m = &Bt601Mirrored();
+    static const libyuv::YuvConstants kMirrored = Bt601(true);
+    static const libyuv::YuvConstants kStraight = Bt601(false);
+    const libyuv::YuvConstants* m = &kMirrored;
+    const bool rgba = mode != TH_RGB;
+    if (mode == TH_BGRA)
+    {
+        m = &kStraight;
+        std::swap(u, v);
+        std::swap(uStride, vStride);
+    }
     if (chromaFormat == TH_PF_420)
     {
         if (rgba)
@@ -61,7 +67,6 @@ void TheoraConvertToRgb(const th_ycbcr_buffer planes, const th_info& info, unsig
     const int xdec = info.pixel_fmt == TH_PF_444 ? 0 : 1;
     const int ydec = info.pixel_fmt == TH_PF_420 ? 1 : 0;
     const int bpp = TheoraBytesPerPixel(mode);
-    const bool rgba = mode == TH_RGBA;
     const int px = static_cast<int>(info.pic_x);
     const int py = static_cast<int>(info.pic_y);
     const int w = static_cast<int>(info.pic_width);
@@ -80,12 +85,12 @@ void TheoraConvertToRgb(const th_ycbcr_buffer planes, const th_info& info, unsig
     if (skipX == 0 && skipY == 0)
     {
         Convert(y, planes[0].stride, u, planes[1].stride, v, planes[2].stride, info.pixel_fmt, out,
-                stride * bpp, w, h, rgba);
+                stride * bpp, w, h, mode);
         return;
     }
     std::vector<unsigned char> scratch(static_cast<size_t>(cw) * ch * bpp);
     Convert(y, planes[0].stride, u, planes[1].stride, v, planes[2].stride, info.pixel_fmt, scratch.data(),
-            cw * bpp, cw, ch, rgba);
+            cw * bpp, cw, ch, mode);
     for (int row = 0; row < h; ++row)
         std::memcpy(out + static_cast<long>(row) * stride * bpp,
                     scratch.data() + (static_cast<size_t>(row + skipY) * cw + skipX) * bpp,

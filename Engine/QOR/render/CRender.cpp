@@ -574,6 +574,23 @@ void CRender::UpdateTexture(const uint8_t* bytes, int bpp, float width, float he
     texture->UnlockRect(0);
 }
 
+void CRender::UpdateTextureBgra(const uint8_t* bytes, float width, float height, Texture& record)
+{
+    int w = TruncateSize(width);
+    int h = TruncateSize(height);
+    if (!bytes || w == 0 || h == 0)
+        return;
+    D3DLOCKED_RECT locked{};
+    int cw = 0, ch = 0;
+    IDirect3DTexture9* texture = LockVideoTexture(w, h, record, locked, cw, ch);
+    if (!texture)
+        return;
+    for (int y = 0; y < ch; ++y)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
+                    bytes + static_cast<size_t>(y) * w * 4, static_cast<size_t>(cw) * 4);
+    texture->UnlockRect(0);
+}
+
 void CRender::UpdateTextureSplitAlpha(const uint8_t* bytes, float width, float height, Texture& record)
 {
     int w = TruncateSize(width);

@@ -66,6 +66,8 @@ public:
     // made on first use; a frame larger than it is cut to the texture's size.
     void UpdateTexture(const uint8_t* bytes, int bpp, float width, float height, Texture& record);
     void UpdateTextureSplitAlpha(const uint8_t* bytes, float width, float height, Texture& record);
+    // B, G, R, A bytes: the texture's own layout, copied a row at a time.
+    void UpdateTextureBgra(const uint8_t* bytes, float width, float height, Texture& record);
 
     // Drops the current texture and unbinds it, so the next quad binds its own.
     void ForgetCurrentTexture();

@@ -107,7 +107,7 @@ void CVideoObject::CopyFrame(const TheoraVideoFrame* frame)
     const float width = static_cast<float>(frame->getWidth());
     const float height = static_cast<float>(frame->getHeight());
     if (m_Opaque)
-        render->UpdateTexture(frame->getBuffer(), frame->getBytesPerPixel(), width, height, m_VideoTexture);
+        render->UpdateTextureBgra(frame->getBuffer(), width, height, m_VideoTexture);
     else
         render->UpdateTextureSplitAlpha(frame->getBuffer(), width, height, m_VideoTexture);
 }
@@ -133,8 +133,11 @@ void CVideoObject::Load(const std::string& path, bool playFromStart, bool loop, 
         return;
     }
     // The manager owns the source from here, and frees it when no clip is made.
+    // Opaque frames come in the texture's own layout and go in row by row;
+    // split alpha reads colour and alpha from the two halves of RGB frames.
     TheoraVideoClip* clip = manager->createVideoClip(
-        new TheoraMemoryDataSource(std::move(file.data), static_cast<int>(file.size)), TH_RGB, 0, false);
+        new TheoraMemoryDataSource(std::move(file.data), static_cast<int>(file.size)),
+        opaque ? TH_BGRA : TH_RGB, 0, false);
     if (!clip)
     {
         LogInfo("Can't load video: %s", path.c_str());

@@ -354,13 +354,17 @@ TEST(CRender, VideoFramesAreSwizzledIntoBgra)
     RenderHarness h(false);
     const uint8_t rgb[2 * 3] = {1, 2, 3, 4, 5, 6};
     const uint8_t rgba[2 * 4] = {1, 2, 3, 40, 4, 5, 6, 50};
-    QOR::Texture opaque, alpha;
+    const uint8_t bgra[2 * 4] = {3, 2, 1, 255, 6, 5, 4, 255};
+    QOR::Texture opaque, alpha, straight;
     h.render.UpdateTexture(rgb, 3, 2, 1, opaque);
     h.render.UpdateTexture(rgba, 4, 2, 1, alpha);
+    h.render.UpdateTextureBgra(bgra, 2, 1, straight);
     EXPECT_EQ(TexelsOf(opaque), (std::vector<uint8_t>{3, 2, 1, 255, 6, 5, 4, 255}));
     EXPECT_EQ(TexelsOf(alpha), (std::vector<uint8_t>{3, 2, 1, 40, 6, 5, 4, 50}));
+    EXPECT_EQ(TexelsOf(straight), TexelsOf(opaque));
     h.textures.ReleaseTexture(opaque);
     h.textures.ReleaseTexture(alpha);
+    h.textures.ReleaseTexture(straight);
 }
 
 TEST(CRender, SplitAlphaFrameTakesAlphaFromTheRightHalf)
@@ -397,6 +401,9 @@ TEST(CRender, UpdateTextureWithALargerFrameStaysInsideTheTexture)
     h.render.UpdateTexture(one.data(), 3, 1, 1, t);
     EXPECT_EQ(TexelsOf(t)[0], 1);
     EXPECT_EQ(TexelsOf(t)[4], 5);
+    std::vector<uint8_t> largeBgra(5 * 3 * 4, 3);
+    h.render.UpdateTextureBgra(largeBgra.data(), 5, 3, t);
+    EXPECT_EQ(TexelsOf(t), std::vector<uint8_t>(16, 3));
     h.textures.ReleaseTexture(t);
 }
 

@@ -35,9 +35,10 @@ int WorstDifference(const th_ycbcr_buffer planes, const th_info& info)
     const int ydec = info.pixel_fmt == TH_PF_420 ? 1 : 0;
     const int w = int(info.pic_width), h = int(info.pic_height);
     int worst = 0;
-    for (TheoraOutputMode mode : {TH_RGB, TH_RGBA})
+    for (TheoraOutputMode mode : {TH_RGB, TH_RGBA, TH_BGRA})
     {
         const int bpp = TheoraBytesPerPixel(mode);
+        const bool bgr = mode == TH_BGRA;
         const int stride = w + 3; // rows wider than the picture stay untouched past it
         std::vector<unsigned char> out(size_t(stride) * h * bpp, 7);
         TheoraConvertToRgb(planes, info, out.data(), stride, mode);
@@ -56,7 +57,7 @@ int WorstDifference(const th_ycbcr_buffer planes, const th_info& info)
                          planes[1].data[(fy >> ydec) * planes[1].stride + (fx >> xdec)],
                          planes[2].data[(fy >> ydec) * planes[2].stride + (fx >> xdec)], rgb);
                 for (int c = 0; c < 3; ++c)
-                    worst = std::max(worst, std::abs(p[c] - rgb[c]));
+                    worst = std::max(worst, std::abs(p[bgr ? 2 - c : c] - rgb[c]));
                 if (bpp == 4 && p[3] != 255)
                     ADD_FAILURE() << "alpha " << int(p[3]) << " at " << x << "," << y;
             }

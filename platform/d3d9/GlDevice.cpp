@@ -471,6 +471,13 @@ void GlDevice::BindTexture()
 // cannot change a pixel) is copied into m_Quads in GL_QUADS order.
 bool GlDevice::GatherQuads(const DrawSource& source)
 {
+    struct Corner
+    {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    static_assert(sizeof(Corner) == kQuadStride);
     if (source.type != D3DPT_TRIANGLELIST || source.stride != kQuadStride || source.indexCount == 0 ||
         source.indexCount % 6 != 0)
         return false;
@@ -478,32 +485,28 @@ bool GlDevice::GatherQuads(const DrawSource& source)
     m_Quads.resize(size_t(count) * 4 * kQuadStride);
     uint8_t* out = m_Quads.data();
     const uint16_t* index = source.indices;
-    for (UINT q = 0; q < count; ++q, index += 6, out += 4 * kQuadStride)
+    constexpr uint32_t kEven = 0x00FF00FFu; // colour channels summed two at a time, no carry between
+    bool fits = true;
+    for (UINT q = 0; q < count && fits; ++q, index += 6, out += 4 * kQuadStride)
     {
-        const uint16_t b = index[0];
+        const unsigned b = index[0];
+        // The indices are checked first: only then are b to b + 3 vertices of the draw.
         if (index[1] != b + 1 || index[2] != b + 2 || index[3] != b + 3 || index[4] != b + 2 ||
             index[5] != b + 1)
             return false;
-        const uint8_t* v = source.vertices + size_t(b) * kQuadStride;
-        float f[4][5];
-        uint8_t c[4][4];
-        for (int i = 0; i < 4; ++i)
-        {
-            std::memcpy(f[i], v + i * kQuadStride, 12);
-            std::memcpy(c[i], v + i * kQuadStride + 12, 4);
-            std::memcpy(f[i] + 3, v + i * kQuadStride + 16, 8);
-        }
-        for (int k = 0; k < 5; ++k)
-            if (f[0][k] + f[3][k] != f[1][k] + f[2][k])
-                return false;
-        for (int k = 0; k < 4; ++k)
-            if (c[0][k] + c[3][k] != c[1][k] + c[2][k])
-                return false;
-        std::memcpy(out, v, 2 * kQuadStride);
-        std::memcpy(out + 2 * kQuadStride, v + 3 * kQuadStride, kQuadStride);
-        std::memcpy(out + 3 * kQuadStride, v + 2 * kQuadStride, kQuadStride);
+        Corner c[4];
+        std::memcpy(c, source.vertices + size_t(b) * kQuadStride, sizeof(c));
+        fits =
+            c[0].x + c[3].x == c[1].x + c[2].x && c[0].y + c[3].y == c[1].y + c[2].y &&
+            c[0].z + c[3].z == c[1].z + c[2].z && c[0].u + c[3].u == c[1].u + c[2].u &&
+            c[0].v + c[3].v == c[1].v + c[2].v &&
+            (c[0].colour & kEven) + (c[3].colour & kEven) == (c[1].colour & kEven) + (c[2].colour & kEven) &&
+            ((c[0].colour >> 8) & kEven) + ((c[3].colour >> 8) & kEven) ==
+                ((c[1].colour >> 8) & kEven) + ((c[2].colour >> 8) & kEven);
+        const Corner ordered[4] = {c[0], c[1], c[3], c[2]};
+        std::memcpy(out, ordered, sizeof(ordered));
     }
-    return true;
+    return fits;
 }
 
 HRESULT GlDevice::DoDraw(const DrawSource& source)

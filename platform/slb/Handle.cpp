@@ -392,10 +392,13 @@ void PushCopy(lua_State* L, ClassInfo* info, const void* object, Error& error)
     }
     Holder holder;
     holder.info = info;
-    holder.object = factory->Copy(object);
     holder.mode = Holder::COPY;
     holder.owned = true;
+    // The copy is made once its userdata and metatable are in place: pushing
+    // them may raise (out of memory, or a finalizer's error from a collection
+    // step), and a copy made before would be lost.
     PushHolder(L, holder);
+    static_cast<Holder*>(lua_touserdata(L, -1))->object = factory->Copy(object);
 }
 
 void PushClassTable(lua_State* L, ClassInfo* info)

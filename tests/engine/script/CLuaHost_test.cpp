@@ -20,6 +20,27 @@ std::vector<std::string> LinesWith(const std::string& printed, const std::string
     return lines;
 }
 
+// Forwards to the state's own allocator, but refuses every new or larger
+// block after the first `left` (Lua retries a refused one after a collection).
+struct FailingAllocator
+{
+    lua_Alloc real = nullptr;
+    void* data = nullptr;
+    int left = 0;
+
+    static void* Alloc(void* self, void* block, size_t oldSize, size_t newSize)
+    {
+        auto* a = static_cast<FailingAllocator*>(self);
+        if (newSize > 0 && (!block || newSize > oldSize))
+        {
+            if (a->left <= 0)
+                return nullptr;
+            --a->left;
+        }
+        return a->real(a->data, block, oldSize, newSize);
+    }
+};
+
 class CLuaHostTest : public ScriptHostFixture
 {
 protected:
@@ -117,4 +138,31 @@ TEST_F(CLuaHostTest, ShutdownKeepsWhatTheTreeOwnsAndFreesTheRest)
     ASSERT_NE(scene->GetChild("kid"), nullptr);
     // A script finalizer still ran while the state closed.
     EXPECT_NE(scene->GetChild("late"), nullptr);
+}
+
+TEST_F(CLuaHostTest, AMemoryErrorWhileACopyIsReturnedLosesNoCopy)
+{
+    // Each allocation of a call that returns a copy fails in turn; the leak
+    // check of the sanitizer build sees a copy that nothing frees.
+    ASSERT_EQ(Run("probe_object = SLB.CBaseObject('o') get = probe_object.GetPosition"), "");
+    FailingAllocator failing;
+    failing.real = lua_getallocf(L(), &failing.data);
+    int refused = 0;
+    bool ranThrough = false;
+    for (int n = 0; n < 40 && !ranThrough; ++n)
+    {
+        lua_getglobal(L(), "get");
+        lua_getglobal(L(), "probe_object");
+        failing.left = n;
+        lua_setallocf(L(), &FailingAllocator::Alloc, &failing);
+        const int status = lua_pcall(L(), 1, 1, 0);
+        lua_setallocf(L(), failing.real, failing.data);
+        lua_pop(L(), 1);
+        refused += status == LUA_ERRMEM;
+        ranThrough = status == LUA_OK;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_TRUE(ranThrough);
+    lua_gc(L(), LUA_GCCOLLECT, 0);
+    EXPECT_EQ(Run("local p = get(probe_object) assert(p.x == 0)"), "");
 }

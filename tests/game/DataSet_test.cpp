@@ -69,6 +69,16 @@ std::string ReadText(const fs::path& path)
     return s.str();
 }
 
+// The archive's own settings hold over the test's: from game.pack the game
+// opens its splash and loading scenes first, whose loader thread must be done.
+void WaitForTheTitleFromThePack(GameHarness& game, GameHarness::Source source)
+{
+    if (source != GameHarness::Source::Pack)
+        return;
+    ASSERT_TRUE(game.StepUntil([&] { return game.TopScene() && game.TopScene()->GetName() == "scene_title"; },
+                               10000, 40));
+}
+
 void CollectIds(pugi::xml_node node, std::set<std::string>& out)
 {
     for (pugi::xml_node child : node.children())
@@ -95,6 +105,7 @@ TEST(DataSet, EveryLayoutLoadsThroughTheEngineLooseAndPacked)
         options.source = source;
         GameHarness game(options);
         game.Start();
+        ASSERT_NO_FATAL_FAILURE(WaitForTheTitleFromThePack(game, source));
         for (const std::string& layout : layouts)
         {
             SCOPED_TRACE(layout);
@@ -181,30 +192,25 @@ TEST(DataSet, EveryNameTheCodeLooksUpIsInTheLayoutItLoads)
     EXPECT_GT(looked, 50) << "the lookups were not found in the sources";
 }
 
+namespace
+{
 // Every level as dealt at load: no error line, the patch count the panel
 // counts to, and each dealt patch's place where a drag can bring it, within
 // the allowed miss and off the tape (on a turned level at the patch's own
 // angle, which the player turns the table to).
-TEST(DataSet, EveryLevelLoadsPlayableLooseAndPacked)
+void CheckEveryLevel(GameHarness::Source source)
 {
     ASSERT_TRUE(qortest::HasGeneratedData());
     pugi::xml_document balance;
     ASSERT_TRUE(
         balance.load_file((qortest::GeneratedDataRoot() + "xml/quiltora_levels/balance.xml").c_str()));
-    for (GameHarness::Source source : {GameHarness::Source::Loose, GameHarness::Source::Pack})
     {
         SCOPED_TRACE(SourceName(source));
         GameHarness::Options options;
         options.source = source;
         GameHarness game(options);
         game.Start();
-        // The archive's own settings hold over the test's: from game.pack the
-        // game opens its splash and loading scenes first.
-        if (source == GameHarness::Source::Pack)
-        {
-            ASSERT_TRUE(game.StepUntil(
-                [&] { return game.TopScene() && game.TopScene()->GetName() == "scene_title"; }, 10000, 40));
-        }
+        ASSERT_NO_FATAL_FAILURE(WaitForTheTitleFromThePack(game, source));
         game.Engine().m_PlayerManager.CreatePlayer(L"Mabel");
         game.Engine().m_SceneManager.ShowScene("scene_quiltora_game");
         game.StepFor(100);
@@ -280,4 +286,17 @@ TEST(DataSet, EveryLevelLoadsPlayableLooseAndPacked)
         }
         EXPECT_EQ(checked, levels);
     }
+}
+
+} // namespace
+
+// Each source in an engine of its own, so that the two can run side by side.
+TEST(DataSet, EveryLevelLoadsPlayableFromLooseFiles)
+{
+    CheckEveryLevel(GameHarness::Source::Loose);
+}
+
+TEST(DataSet, EveryLevelLoadsPlayableFromThePack)
+{
+    CheckEveryLevel(GameHarness::Source::Pack);
 }

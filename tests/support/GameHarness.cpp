@@ -185,7 +185,11 @@ void GameHarness::Start()
     engine.RunStartUp();
     engine.Load();
     engine.SetFullscreen(false);
-    const bool loaderStarts = m_StartScene == "scene_splash" || m_StartScene == "scene_preloader";
+    // The scene the engine really opened: from game.pack the archive's own
+    // settings hold over the test's, whose loader thread then reads the list.
+    std::string started = m_StartScene;
+    engine.m_Config.GetString(started, "start_scene");
+    const bool loaderStarts = started == "scene_splash" || started == "scene_preloader";
     if (!loaderStarts && !engine.m_SoundManager.IsLoaded())
         engine.m_SoundManager.LoadSounds("xml/sounds.xml");
     m_Started = true;

@@ -57,8 +57,10 @@ public:
     EngineHarness& Host() { return m_Host; }
     QOR::CGameEngine& Engine() { return m_Host.Engine(); }
 
-    // Before Start: a data file of the test's own, relative to Resources
-    // (loose files are read before the archive's, so this works for both sources).
+    // Before Start: a data file of the test's own, relative to Resources.
+    // The engine reads an archive entry before a loose file, so with
+    // Source::Pack this and SetConfig reach only what game.pack lacks (its
+    // own settings, and so its splash as the first scene, hold).
     void WriteResource(const std::string& relative, const std::string& bytes);
     // Before Start: a data file the loose files no longer have.
     void RemoveResource(const std::string& relative);

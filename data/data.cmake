@@ -67,8 +67,10 @@ foreach(lang en ru)
 endforeach()
 qor_data_picture(images/bg/title.png title_quilt 1366 768 1)
 # The cloths under the level's workspace, one per "bg_color" of the levels.
+# They are centred on the workspace, 74 px above the screen's centre, so
+# they are 2 x 74 px taller than the screen to reach its bottom edge.
 foreach(bg blue green red night sand)
-  qor_data_picture(images/bg/${bg}.png table_${bg} 1366 768 1)
+  qor_data_picture(images/bg/${bg}.png table_${bg} 1366 916 1)
 endforeach()
 qor_data_picture(images/pictures/landscape_1.png landscape 640 480 11)
 qor_data_picture(images/pictures/flowers_1.png flowers 640 480 12)

@@ -5,6 +5,7 @@
 
 #include "QOR/engine/CGameEngine.h"
 #include "QOR/gui/CInputTextObject.h"
+#include "QOR/gui/CLabelObject.h"
 
 namespace game
 {
@@ -13,6 +14,7 @@ namespace
 const char* const kLayout = "xml/screens/title/window_add_player.xml";
 const char* const kBackground = "background";
 const char* const kInput = "input_text";
+const char* const kTitle = "add_title";
 } // namespace
 
 CAddPlayerWindow::~CAddPlayerWindow() = default;
@@ -48,6 +50,13 @@ void CAddPlayerWindow::SetEditMode()
     input->SetCaret(int(name.size()));
     input->UpdateCaret();
     m_EditMode = true;
+    // The same window renames: its title and button say so.
+    QOR::CStringTable& strings = QOR::g_Engine->m_StringTable;
+    if (auto* title = dynamic_cast<QOR::CLabelObject*>(GetChild(kTitle)))
+        title->SetText(strings.GetString("rename_player_title"));
+    if (QOR::CBaseObject* create = GetChild("create"))
+        if (auto* label = dynamic_cast<QOR::CLabelObject*>(create->GetChild("label")))
+            label->SetText(strings.GetString("rename_player_ok"));
 }
 
 void CAddPlayerWindow::DispatchEvent(QOR::Event event, QOR::CBaseObject* sender)

@@ -7,6 +7,7 @@
 #include "QOR/core/StringUtils.h"
 #include "QOR/gui/CCursorObject.h"
 #include "QOR/gui/CInputTextObject.h"
+#include "QOR/gui/CLabelObject.h"
 #include "QOR/player/CPlayerManager.h"
 #include "support/GameHarness.h"
 
@@ -83,6 +84,10 @@ TEST(CAddPlayerWindow, NamesAreAcceptedOrRefused)
         s.game.StepFor(300);
         auto* input = dynamic_cast<QOR::CInputTextObject*>(s.Find(window + "/input_text"));
         ASSERT_NE(input, nullptr);
+        // A rename says so, not "New player".
+        auto* title = dynamic_cast<QOR::CLabelObject*>(s.Find(window + "/add_title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetText(), c.rename ? L"Rename player" : L"New player");
         input->SetText(c.typed);
         ASSERT_TRUE(s.game.ClickObject("scene_title/" + window + "/create"));
         s.game.StepFor(300);

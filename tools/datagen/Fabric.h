@@ -106,6 +106,8 @@ Col FabricAt(const Fabric& f, float x, float y);
 
 // Shapes.
 Contour Rect(float x, float y, float w, float h);
+// Corners of radius r (at most half a side), nine points each.
+Contour RoundRect(float x, float y, float w, float h, float r);
 Contour Ellipse(float cx, float cy, float rx, float ry, int steps = 72);
 Contour Circle(float cx, float cy, float r);
 Contour Star(float cx, float cy, float outer, float inner, int points, float turn);

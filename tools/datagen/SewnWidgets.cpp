@@ -29,20 +29,6 @@ Col Lighter(Col a, float k)
     return Lerp(a, c::white, k);
 }
 
-Contour RoundRect(float x, float y, float w, float h, float r)
-{
-    Contour out;
-    r = std::min({r, w / 2, h / 2});
-    const float cx[4] = {x + w - r, x + w - r, x + r, x + r}, cy[4] = {y + r, y + h - r, y + h - r, y + r};
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i <= 8; ++i)
-        {
-            const float a = 1.5707963f * (float(k) - 1 + float(i) / 8.0f);
-            out.push_back({cx[k] + r * std::cos(a), cy[k] + r * std::sin(a)});
-        }
-    return out;
-}
-
 struct Look
 {
     Col cloth;
